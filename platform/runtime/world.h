@@ -1,0 +1,186 @@
+#pragma once
+// The world: every live instance, the rooms, and the frame loop that drives them.
+// One world is current at a time; handles and the free functions below use it.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/instance.h"
+
+namespace tc {
+
+using RoomId = int;  // a room's number
+inline constexpr RoomId kNoRoom = -1;
+
+struct Room {
+  std::string name;
+  RoomId number = kNoRoom;
+  int width = 575;
+  int height = 1024;
+  // Runs when the room is entered, after the old room's instances are gone and before
+  // room start reaches anyone.
+  std::function<void()> creation_code;
+};
+
+// Points in the frame where lower layers (motion, skeletons, drawing) plug in.
+enum class Phase {
+  FrameStart,     // before anything: input sampling
+  Motion,         // after the built-in speed/gravity motion (paths)
+  Animation,      // after sprite frames advance (skeletons)
+  DrawBegin,      // clear and set the room view
+  GuiBegin,       // switch to display coordinates for the screen overlay
+  PostDrawBegin,  // switch to window pixels
+  Present,        // show the frame
+  RoomStart,      // a room was entered: after its creation code, before room start events
+  FrameEnd,       // after the room change and reclaiming
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // ---- instances ----
+  template <class T>
+  Ref<T> create(double x, double y, int depth = 0) {
+    T* p = new T();
+    InstRef r = adopt(p, x, y, depth);
+    return Ref<T>(r.slot(), r.generation());
+  }
+  // Creates by descriptor (kinds held in fields); null for abstract kinds.
+  InstRef create(const KindInfo& kind, double x, double y, int depth = 0);
+  // Destroy event, then cleanup; absent at once, reclaimed at frame end.
+  void destroy(const InstRef& r);
+  bool exists(const InstRef& r) const { return r.get() != nullptr; }
+  // Live instances of the kind and its descendants.
+  int count(const KindInfo& kind) const;
+  // Visits live instances of the kind (and descendants) in creation order. Instances
+  // created during the walk are not visited; destroyed ones are skipped.
+  void for_each(const KindInfo& kind, const std::function<void(Instance&)>& fn);
+  template <class T>
+  void for_each(const std::function<void(T&)>& fn) {
+    for_each(T::kind_info(), [&](Instance& i) { fn(static_cast<T&>(i)); });
+  }
+  // The earliest created live instance of the kind, or null.
+  InstRef first(const KindInfo& kind) const;
+  template <class T>
+  Ref<T> first() const {
+    return ref_cast<T>(first(T::kind_info()));
+  }
+  // User event n on one instance (nothing when absent) or on every instance of a kind.
+  void event_user(const InstRef& r, int n);
+  void event_user_all(const KindInfo& kind, int n);
+  int instance_count() const;
+
+  // ---- rooms ----
+  void add_room(Room room);
+  const Room* room(RoomId id) const;
+  RoomId room_by_name(const std::string& name) const;
+  RoomId current_room() const { return current_; }
+  const Room& current() const;
+  // Enters the first room now (creation code and room start; no room end).
+  void start(RoomId id);
+  // Asks for a change at the end of this frame; the last request wins. The same
+  // room may be asked for: it is rebuilt.
+  void goto_room(RoomId id);
+  RoomId pending_room() const { return pending_; }
+
+  // ---- the frame ----
+  // Runs one whole frame; with draw false the draw passes are skipped.
+  void step_frame(bool draw = true);
+  uint64_t frame() const { return frame_; }
+
+  // Thread-safe: a notice posted now is delivered at the start of the next frame.
+  void post_async(AsyncMap notice);
+
+  int add_phase_hook(Phase phase, std::function<void()> fn);
+  void remove_phase_hook(int id);
+  // Draws an instance's picture fields; wired by the drawing layer.
+  void set_default_drawer(std::function<void(Instance&)> fn) { drawer_ = std::move(fn); }
+  // Number of frames in a picture (1 when unknown); wired by the drawing layer.
+  void set_frame_counter(std::function<int(int)> fn) { frame_counter_ = std::move(fn); }
+  // Key edges of this frame; wired by the input layer.
+  void set_key_source(std::function<void(std::vector<int>&, std::vector<int>&)> fn) {
+    key_source_ = std::move(fn);
+  }
+
+  void draw_instance(Instance& i);
+  Instance* resolve(uint32_t slot, uint32_t generation) const;
+
+ private:
+  struct Slot {
+    std::unique_ptr<Instance> inst;
+    uint32_t generation = 0;
+  };
+
+  InstRef adopt(Instance* p, double x, double y, int depth);
+  void remove(Instance& i, bool run_destroy);
+  void reclaim();
+  void change_room();
+  void enter_room(RoomId id);
+  void run_hooks(Phase phase);
+  // Delivers fn to every instance alive now, in creation order.
+  void each_live(const std::function<void(Instance&)>& fn);
+  std::vector<Instance*> draw_order();
+  void advance_alarms();
+  void advance_motion();
+  void advance_sprites();
+
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> free_slots_;
+  std::vector<Instance*> order_;  // creation order; may hold dead entries until reclaim
+  uint64_t next_serial_ = 1;
+  uint64_t frame_ = 0;
+
+  std::map<RoomId, Room> rooms_;
+  RoomId current_ = kNoRoom;
+  RoomId pending_ = kNoRoom;
+
+  std::mutex async_mutex_;
+  std::deque<AsyncMap> async_;
+
+  struct Hook {
+    int id;
+    Phase phase;
+    std::function<void()> fn;
+  };
+  std::vector<Hook> hooks_;
+  int next_hook_ = 1;
+  std::function<void(Instance&)> drawer_;
+  std::function<int(int)> frame_counter_;
+  std::function<void(std::vector<int>&, std::vector<int>&)> key_source_;
+  World* previous_current_ = nullptr;
+};
+
+// The current world (the one most recently constructed and still alive).
+World& world();
+bool has_world();
+
+// Free functions over the current world, for game code.
+template <class T>
+Ref<T> create(double x, double y, int depth = 0) {
+  return world().create<T>(x, y, depth);
+}
+inline void destroy(const InstRef& r) { world().destroy(r); }
+inline bool exists(const InstRef& r) { return r.get() != nullptr; }
+template <class T>
+int count() {
+  return world().count(T::kind_info());
+}
+template <class T>
+void for_each(const std::function<void(T&)>& fn) {
+  world().for_each<T>(fn);
+}
+template <class T>
+bool exists() {
+  return world().count(T::kind_info()) > 0;
+}
+
+}  // namespace tc

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the missing Debian packages, builds, and runs every test headless:
+# the logic tests under AddressSanitizer and UndefinedBehaviorSanitizer, then the
+# tests that render real pixels and the scenario transcripts in the plain build.
+set -euo pipefail
+cd "$(dirname "$0")"
+. tools/deps.sh
+tc_install_deps
+jobs=$(tc_jobs)
+
+cmake -S . -B build -G Ninja -DTC_WERROR=ON >/dev/null
+ninja -C build
+cmake -S . -B build-asan -G Ninja -DTC_WERROR=ON -DTC_SANITIZE=ON -DTC_BENCH=OFF >/dev/null
+ninja -C build-asan
+
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1
+echo "== logic tests (sanitized build)"
+ctest --test-dir build-asan -L logic --output-on-failure -j "$jobs"
+echo "== pixel and scenario tests (plain build)"
+ctest --test-dir build -L 'gl|scenario' --output-on-failure -j "$jobs"

@@ -1,0 +1,133 @@
+// Event order within a frame, alarms, create-time visibility of fields.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/game_fixture.h"
+
+namespace {
+using namespace tc;
+
+std::vector<std::string> g_log;
+
+class Recorder : public Instance {
+  TC_KIND(Recorder, Instance)
+ public:
+  std::string tag = "r";
+  int seen_in_create = -1;
+  int value = 0;
+  void on_create() override {
+    seen_in_create = value;
+    g_log.push_back(tag + ":create");
+  }
+  void on_async(const AsyncMap& m) override { g_log.push_back(tag + ":async:" + m.value("k", "")); }
+  void on_begin_step() override { g_log.push_back(tag + ":begin"); }
+  void on_alarm(int n) override { g_log.push_back(tag + ":alarm" + std::to_string(n)); }
+  void on_key_press(int k) override { g_log.push_back(tag + ":key" + std::to_string(k)); }
+  void on_step() override { g_log.push_back(tag + ":step"); }
+  void on_end_step() override { g_log.push_back(tag + ":end"); }
+  void on_draw() override { g_log.push_back(tag + ":draw"); }
+  void on_draw_end() override { g_log.push_back(tag + ":drawend"); }
+  void on_draw_gui() override { g_log.push_back(tag + ":gui"); }
+  void on_post_draw() override { g_log.push_back(tag + ":post"); }
+  void on_room_start() override { g_log.push_back(tag + ":roomstart"); }
+  void on_room_end() override { g_log.push_back(tag + ":roomend"); }
+  void on_destroy() override { g_log.push_back(tag + ":destroy"); }
+  void on_cleanup() override { g_log.push_back(tag + ":cleanup"); }
+};
+
+class RuntimeEvents : public ::testing::Test {
+ protected:
+  void SetUp() override { g_log.clear(); }
+  test::TestGame game;
+};
+
+TEST_F(RuntimeEvents, OneFrameDeliversEventsInTheDocumentedOrder) {
+  game.add_room("rm_a", 0);
+  game.start(0);
+  auto r = create<Recorder>(0, 0);
+  r->alarm[3] = 1;
+  game.world().post_async({{"k", "v"}});
+  game.key_down(kKeyBack);
+  g_log.clear();
+  game.step();
+  std::vector<std::string> want = {"r:async:v", "r:begin", "r:alarm3", "r:key8", "r:step",
+                                   "r:end",     "r:draw",  "r:drawend", "r:gui", "r:post"};
+  EXPECT_EQ(g_log, want);
+}
+
+TEST_F(RuntimeEvents, DrawRunsHighestDepthFirstAndTiesKeepCreationOrder) {
+  game.add_room("rm_a", 0);
+  game.start(0);
+  auto a = create<Recorder>(0, 0, 5);
+  a->tag = "a";
+  auto b = create<Recorder>(0, 0, -5);
+  b->tag = "b";
+  auto c = create<Recorder>(0, 0, 5);
+  c->tag = "c";
+  auto hidden = create<Recorder>(0, 0, 0);
+  hidden->tag = "h";
+  hidden->visible = false;
+  g_log.clear();
+  game.step();
+  std::vector<std::string> draws;
+  for (auto& s : g_log)
+    if (s.ends_with(":draw")) draws.push_back(s);
+  EXPECT_EQ(draws, (std::vector<std::string>{"a:draw", "c:draw", "b:draw"}));
+}
+
+class Rearm : public Instance {
+  TC_KIND(Rearm, Instance)
+ public:
+  std::vector<uint64_t> fired;
+  int rearm_times = 2;
+  void on_alarm(int) override {
+    fired.push_back(world().frame());
+    if (rearm_times-- > 0) alarm[0] = 3;
+  }
+};
+
+TEST_F(RuntimeEvents, AlarmsFireAfterTheirCountAndCanRearmInTheirHandler) {
+  game.add_room("rm_a", 0);
+  game.start(0);
+  auto r = create<Rearm>(0, 0);
+  r->alarm[0] = 1;  // set before frame 1: fires in frame 1
+  game.step(20);
+  EXPECT_EQ(r->fired, (std::vector<uint64_t>{1, 4, 7}));
+  EXPECT_EQ(r->alarm[0], -1);
+}
+
+TEST_F(RuntimeEvents, CreateEventRunsBeforeCreateReturnsAndSeesNoLaterFields) {
+  game.add_room("rm_a", 0);
+  game.start(0);
+  auto r = create<Recorder>(10, 20, 3);
+  r->value = 7;
+  EXPECT_EQ(g_log.back(), "r:create");
+  EXPECT_EQ(r->seen_in_create, 0);
+  EXPECT_EQ(r->xstart, 10);
+  EXPECT_EQ(r->ystart, 20);
+  EXPECT_EQ(r->depth, 3);
+}
+
+class Mover : public Instance {
+  TC_KIND(Mover, Instance)
+};
+
+TEST_F(RuntimeEvents, SpeedDirectionAndGravityMoveAfterTheStep) {
+  game.add_room("rm_a", 0);
+  game.start(0);
+  auto m = create<Mover>(100, 100);
+  m->speed = 2;
+  m->direction = 90;  // up the screen
+  game.step();
+  EXPECT_NEAR(m->x, 100, 1e-9);
+  EXPECT_NEAR(m->y, 98, 1e-9);
+  m->speed = 0;
+  m->gravity = 0.5;  // pulls down
+  game.step(2);
+  EXPECT_NEAR(m->y, 98 + 0.5 + 1.0, 1e-9);
+  EXPECT_NEAR(m->vspeed(), 1.0, 1e-9);
+}
+
+}  // namespace
