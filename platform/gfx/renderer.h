@@ -1,0 +1,286 @@
+#pragma once
+// The drawing interface the whole game draws through. Picture and surface bookkeeping
+// (sizes, frames, origins, touch boxes, existence) lives here, so it behaves the same
+// with or without a GL context; backends only turn calls into pixels.
+//
+// A frame, as the world's draw phases drive it:
+//   begin_frame()       target: the rendered frame, room coordinates of the view
+//   begin_gui()         target: the rendered frame, screen-overlay coordinates
+//   begin_post_draw()   target: the window, window pixels; the rendered frame is shown
+//                       centred first unless automatic display is off
+//   present()
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gfx/types.h"
+#include "platform/gfx/view.h"
+
+namespace tc {
+
+struct PictureInfo {
+  int width = 0, height = 0;  // one frame, pixels
+  int frames = 1;
+  int xorigin = 0, yorigin = 0;
+  Box touch_box;  // pixels from the frame's top-left corner; the whole frame by default
+  Slice slice;
+};
+
+// What a drawing call resolves to after handles and state are looked up.
+struct SpriteQuad {
+  PictureId picture = kNoPictureId;
+  int frame = 0;
+  // Source rectangle in frame pixels.
+  double src_x = 0, src_y = 0, src_w = 0, src_h = 0;
+  // Corners in drawing space: top-left, top-right, bottom-right, bottom-left.
+  Point corner[4];
+  Colour colour = kWhite;
+  double alpha = 1;
+};
+
+class Renderer {
+ public:
+  Renderer();
+  virtual ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // ---- pictures ----
+  // The folder that relative picture paths are joined to.
+  void set_files_root(std::string root) { files_root_ = std::move(root); }
+  const std::string& files_root() const { return files_root_; }
+  // Loads a PNG under the files root as a horizontal strip of `frames` equal frames.
+  // Fails (one debug line, kNoPictureId) on a missing or corrupt file and on paths that
+  // are absolute or climb out with "..".
+  PictureId load_picture(std::string_view file, int frames = 1);
+  // load_picture, but the fallback picture on failure.
+  PictureId load_picture_or_fallback(std::string_view file, int frames = 1);
+  // A picture from pixels (a strip of `frames` frames); kNoPictureId for an empty image.
+  PictureId create_picture(const Image& image, int frames = 1, int xorigin = 0, int yorigin = 0);
+  // The built-in 32 x 32 magenta and white checker. It always exists and is never freed.
+  PictureId fallback_picture() const { return fallback_; }
+  bool picture_exists(PictureId id) const { return pictures_.count(id) != 0; }
+  // Frees a picture; ignored for the fallback and for absent ids.
+  void free_picture(PictureId id);
+  // Live pictures, the fallback not counted.
+  int picture_count() const { return static_cast<int>(pictures_.size()) - 1; }
+  // Null for an absent picture.
+  const PictureInfo* picture_info(PictureId id) const;
+  int picture_width(PictureId id) const;
+  int picture_height(PictureId id) const;
+  // 1 for an absent picture, so animation never divides by zero.
+  int picture_frames(PictureId id) const;
+  void set_picture_origin(PictureId id, int xorigin, int yorigin);
+  // Sets the touch box by hand, in pixels relative to the origin.
+  void set_touch_box(PictureId id, double left, double top, double right, double bottom);
+  // The touch box relative to the origin (what collision tests scale and rotate).
+  Box touch_box(PictureId id) const;
+  void set_nine_slice(PictureId id, Slice slice);
+  // One frame's pixels (read back from the GPU where needed); empty for an absent id.
+  Image read_picture(PictureId id, int frame = 0);
+
+  // ---- surfaces ----
+  // Sizes below 1 pixel fail with one debug line and give kNoSurface.
+  SurfaceId create_surface(int width, int height);
+  // False once freed or lost (a lost surface must be created again).
+  bool surface_exists(SurfaceId id) const;
+  void free_surface(SurfaceId id);
+  int surface_width(SurfaceId id) const;
+  int surface_height(SurfaceId id) const;
+  // Pushes a surface as the drawing target (its pixels, top-left origin); false when absent.
+  bool set_target(SurfaceId id);
+  // Pops back to the previous target.
+  void reset_target();
+  // Marks every surface lost, as a device reset would; the rendered frame is rebuilt.
+  void lose_surfaces();
+  // A picture cut from a surface rectangle, with the given origin (clipped to the surface).
+  PictureId picture_from_surface(SurfaceId id, int x, int y, int width, int height,
+                                 int xorigin = 0, int yorigin = 0);
+
+  // ---- the rendered frame and the window ----
+  virtual int window_width() const = 0;
+  virtual int window_height() const = 0;
+  // Sets the camera and the viewport; the rendered frame takes the viewport's size.
+  void set_view(const View& v);
+  const View& view() const { return view_; }
+  ViewTransform view_transform() const { return ViewTransform(view_, window_width(), window_height()); }
+  // Screen-overlay coordinates span this size (the viewport's by default).
+  void set_gui_size(double width, double height);
+  // The surface the room is rendered into, window bars excluded.
+  SurfaceId frame_surface() const { return frame_surface_; }
+  // With automatic display off, begin_post_draw leaves the window black and the game
+  // shows the rendered frame itself.
+  void set_auto_present(bool on) { auto_present_ = on; }
+  bool auto_present() const { return auto_present_; }
+  // A copy of the rendered frame on an opaque background; kNoPictureId before any frame.
+  PictureId frame_to_picture(Colour background = kWhite, int xorigin = 0, int yorigin = 0);
+  bool frame_rendered() const { return frames_rendered_ > 0; }
+
+  void begin_frame(Colour clear_colour = kBlack);
+  void begin_gui();
+  void begin_post_draw();
+  void present();
+  // The window as composed so far this frame (or as last presented when kept).
+  virtual Image read_window() = 0;
+  // Keeps a copy of every presented frame for last_presented (used by screenshots).
+  void set_keep_presented(bool on) { keep_presented_ = on; }
+  const Image& last_presented() const { return last_presented_; }
+  // Writes the last presented frame (or the window now, when none was kept) as PNG.
+  bool write_screenshot(const std::string& path);
+
+  // ---- state ----
+  void set_blend(Blend b);
+  Blend blend() const { return blend_; }
+  void set_shader(Shader s);
+  void reset_shader() { set_shader(Shader::none); }
+  Shader shader() const { return shader_; }
+  // Sets a uniform of the current shader by its name; unknown names are ignored.
+  void set_uniform(std::string_view name, float a, float b = 0, float c = 0, float d = 0);
+  // Clears the current target.
+  void clear(Colour c, double alpha = 1);
+
+  // ---- drawing, in the current drawing space ----
+  // Frame is taken modulo the frame count; negative scales mirror; angle in degrees,
+  // counter-clockwise. An absent picture draws nothing.
+  void draw_sprite(PictureId id, double frame, double x, double y, double xscale = 1,
+                   double yscale = 1, double angle = 0, Colour colour = kWhite, double alpha = 1);
+  // Part of a frame (left, top, width, height in frame pixels), its top-left at (x, y).
+  void draw_sprite_part(PictureId id, double frame, double left, double top, double width,
+                        double height, double x, double y, double xscale = 1, double yscale = 1,
+                        Colour colour = kWhite, double alpha = 1);
+  // Fills the rectangle (x, y, width, height) with the frame, honouring nine-slice borders.
+  void draw_sprite_stretched(PictureId id, double frame, double x, double y, double width,
+                             double height, Colour colour = kWhite, double alpha = 1);
+  // A surface's pixels, top-left at (x, y).
+  void draw_surface(SurfaceId id, double x, double y, double xscale = 1, double yscale = 1,
+                    Colour colour = kWhite, double alpha = 1);
+  void fill_rect(double x1, double y1, double x2, double y2, Colour colour, double alpha = 1);
+  // Corner colours: top-left, top-right, bottom-right, bottom-left.
+  void fill_rect(double x1, double y1, double x2, double y2, Colour c1, Colour c2, Colour c3,
+                 Colour c4, double alpha = 1);
+  void outline_rect(double x1, double y1, double x2, double y2, Colour colour, double alpha = 1,
+                    double width = 1);
+  void fill_circle(double x, double y, double r, Colour colour, double alpha = 1,
+                   int segments = 64);
+  void outline_circle(double x, double y, double r, Colour colour, double alpha = 1,
+                      double width = 1, int segments = 64);
+  void draw_line(double x1, double y1, double x2, double y2, double width, Colour colour,
+                 double alpha = 1);
+  // Triangles with per-vertex colour, alpha and (with a picture) texture coordinates.
+  void draw_triangles(Primitive kind, std::span<const Vertex> vertices,
+                      PictureId texture = kNoPictureId, int frame = 0);
+
+  // ---- text ----
+  // A font of the given pixel size; bold for headings.
+  FontId create_font(int size, bool bold = false);
+  void set_font(FontId f);
+  FontId font() const { return font_; }
+  void set_text_align(HAlign h, VAlign v) {
+    halign_ = h;
+    valign_ = v;
+  }
+  // "#" and "\n" break lines.
+  void draw_text(double x, double y, std::string_view text, double xscale = 1,
+                 double yscale = 1, double angle = 0, Colour colour = kWhite, double alpha = 1);
+  double text_width(std::string_view text);
+  double text_height(std::string_view text);
+
+ protected:
+  // ---- what a backend implements ----
+  virtual void backend_create_picture(PictureId id, const Image& image) = 0;
+  virtual void backend_free_picture(PictureId id) = 0;
+  // Pixels of a whole strip; empty when the backend keeps none.
+  virtual Image backend_read_picture(PictureId id) = 0;
+  virtual bool backend_create_surface(SurfaceId id, int width, int height) = 0;
+  virtual void backend_free_surface(SurfaceId id) = 0;
+  // Copies a surface rectangle (already clipped) into a new picture.
+  virtual void backend_picture_from_surface(PictureId id, SurfaceId s, int x, int y, int w,
+                                            int h) = 0;
+  // Current target: kNoSurface is the window. Space: drawing coordinates mapped to it.
+  virtual void backend_target(SurfaceId target, double left, double top, double right,
+                              double bottom) = 0;
+  virtual void backend_state(Blend b, Shader s) = 0;
+  virtual void backend_uniform(Shader s, std::string_view name, const float v[4]) = 0;
+  virtual void backend_clear(Colour c, double alpha) = 0;
+  virtual void backend_quad(const SpriteQuad& q) = 0;
+  // A surface drawn as a quad (corners as in SpriteQuad).
+  virtual void backend_surface_quad(SurfaceId s, const SpriteQuad& q) = 0;
+  virtual void backend_triangles(Primitive kind, std::span<const Vertex> v, PictureId tex,
+                                 int frame) = 0;
+  virtual void backend_present() = 0;
+
+  // Called by a backend's constructor once it can take pictures.
+  void init_common();
+  int frame_width_px() const { return view_.port_width; }
+  int frame_height_px() const { return view_.port_height; }
+
+ private:
+  struct SurfaceEntry {
+    int width = 0, height = 0;
+    bool lost = false;
+  };
+  struct TextKey;
+  struct Target {
+    SurfaceId id;
+    double left, top, right, bottom;
+  };
+  void apply_target();
+  void ensure_frame_surface();
+  PictureId text_picture(std::string_view text);
+  void push_quad(PictureId id, const PictureInfo& info, int frame, double sx, double sy,
+                 double sw, double sh, double x, double y, double ox, double oy, double w,
+                 double h, double xscale, double yscale, double angle, Colour c, double a);
+
+  std::string files_root_;
+  std::unordered_map<PictureId, PictureInfo> pictures_;
+  std::unordered_map<SurfaceId, SurfaceEntry> surfaces_;
+  int next_id_ = 1;
+  PictureId fallback_ = kNoPictureId;
+
+  View view_;
+  bool view_set_ = false;
+  double gui_w_ = 0, gui_h_ = 0;
+  SurfaceId frame_surface_ = kNoSurface;
+  bool auto_present_ = true;
+  int frames_rendered_ = 0;
+  std::vector<Target> targets_;
+  bool keep_presented_ = false;
+  Image last_presented_;
+
+  Blend blend_ = Blend::Normal;
+  Shader shader_ = Shader::none;
+
+  struct Font {
+    int size;
+    bool bold;
+  };
+  std::vector<Font> fonts_;
+  FontId font_ = kDefaultFont;
+  HAlign halign_ = HAlign::Left;
+  VAlign valign_ = VAlign::Top;
+  // Text drawn with draw_text is rendered once per font and string, then reused.
+  std::unordered_map<std::string, PictureId> text_cache_;
+};
+
+// The process-wide renderer. Until one is installed this is a NullRenderer, so code that
+// draws never needs a context to run.
+Renderer& renderer();
+// Installs a renderer (not owned); null restores the built-in NullRenderer.
+void set_renderer(Renderer* r);
+
+// Installs a renderer for a scope, restoring the previous one after.
+class ScopedRenderer {
+ public:
+  explicit ScopedRenderer(Renderer& r);
+  ~ScopedRenderer();
+  ScopedRenderer(const ScopedRenderer&) = delete;
+  ScopedRenderer& operator=(const ScopedRenderer&) = delete;
+
+ private:
+  Renderer* previous_;
+};
+
+}  // namespace tc
