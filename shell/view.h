@@ -1,0 +1,39 @@
+#pragma once
+// Fitting the visible area to the window: rooms are laid out for 575 x 1024 units and the
+// visible area keeps that rectangle whole and centred, growing one way to at most 800 x 1440.
+#include <functional>
+#include <optional>
+
+namespace tc {
+class Instance;
+}
+
+namespace game {
+
+// What one fit computes; every field lands in the global of the same name.
+struct ViewFit {
+  double game_width = 575, game_height = 1024;
+  double view_x = 0, view_y = 0;
+  double display_w = 575, display_h = 1024;
+  double g_scale = 575.0 / 640.0;
+};
+
+// The fit for a window of w x h pixels; nothing when the window reports no size.
+std::optional<ViewFit> fit_view(double window_w, double window_h);
+
+// Fits the current room's view to the window and sets the visible-area globals and
+// `g_scale`. The first call of every room's creation (the start room's splash calls it).
+void setup_view();
+
+// Keeps an element at the x it was created at, measured from the visible area's left edge.
+void fix_pos(tc::Instance& self);
+
+// Where setup_view reads the window size and sends the fitted view. The app and the
+// tests point these at the renderer; unset, the window reads as 575 x 1024.
+struct ViewBackend {
+  std::function<void(int& w, int& h)> window_size;
+  std::function<void(const ViewFit&)> apply;
+};
+void set_view_backend(ViewBackend backend);
+
+}  // namespace game
