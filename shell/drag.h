@@ -1,0 +1,31 @@
+#pragma once
+// The drag base: follows the touch that pressed it, with its grab offset, and stays inside
+// the scene square of the shorts. Descendants call these handlers before their own.
+#include "kit/touchable.h"
+
+namespace game {
+
+// The scene square the drag base keeps instances in (room units).
+struct SceneSquare {
+  double left, top, right, bottom;
+};
+SceneSquare scene_square();
+
+class obj_drag : public tc::Touchable {
+  TC_KIND(obj_drag, tc::Touchable)
+
+ public:
+  int md = 0;               // 1 while dragged
+  double md_x = 0, md_y = 0;  // grab offset: position minus touch point at the press
+
+  void on_mt_press() override;
+  void on_mt_global_release() override;
+  /// Follows the touch, then pushes back into the scene square; user event 15 after each move.
+  void on_step() override;
+  /// Alt logs the offset from the scene's centre (desktop layout aid).
+  void on_key_press(int key) override;
+  /// User event 15 is the hook after every move; the base's does nothing.
+  void on_user(int n) override;
+};
+
+}  // namespace game
