@@ -1,0 +1,24 @@
+#pragma once
+// Skeletons on instances. An instance given a skeleton animates it in the animation
+// step (frame step 7) at its image_speed, in creation order, and hears each track's
+// events and loop ends through on_animation_event and on_animation_end. The skeleton
+// is placed by the instance's x, y, image_xscale, image_yscale and image_angle, which is
+// also what its bounding box and bone positions use.
+#include "platform/runtime/instance.h"
+#include "platform/skeleton/skeleton.h"
+
+namespace tc {
+
+// Gives the instance a skeleton of that data (replacing any it had) and returns it.
+// The reference stays good while the instance keeps that skeleton; look it up again
+// with skeleton_of rather than keeping it across frames.
+Skeleton& set_skeleton(Instance& inst, SkeletonAsset data);
+// Null when the instance has no skeleton.
+Skeleton* skeleton_of(const Instance& inst);
+void remove_skeleton(Instance& inst);
+
+Placement placement_of(const Instance& inst);
+// A named bone of the instance's skeleton in room units, posed for the current frame.
+BoneState skeleton_bone(const Instance& inst, std::string_view bone);
+
+}  // namespace tc
