@@ -1,0 +1,379 @@
+#include <curl/curl.h>
+#include <sodium.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/runtime/log.h"
+#include "platform/services/real_services.h"
+#include "platform/storage/files.h"
+
+namespace tc {
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kManifest = "manifest.json";
+constexpr size_t kManifestLimit = 1 << 20;
+constexpr uint64_t kProgressStep = 32 * 1024;
+
+struct PackFile {
+  std::string name;
+  uint64_t size = 0;
+  std::string sha256;
+};
+
+std::string reply(const char* r) { return nlohmann::json{{"r", r}}.dump(); }
+
+bool is_pack_file_name(const std::string& name) {
+  if (name.empty() || name.front() == '.' || name.size() > 128 || name == kManifest) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+  });
+}
+
+bool is_hex64(const std::string& s) {
+  return s.size() == 64 && std::all_of(s.begin(), s.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
+// The files a manifest lists, or nothing (and `why`) when it is not a manifest of `code`.
+std::optional<std::vector<PackFile>> parse_manifest(const std::string& text,
+                                                    const std::string& code, std::string& why) {
+  auto j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_object() || !j.contains("files") || !j["files"].is_array()) {
+    why = "manifest is not readable";
+    return std::nullopt;
+  }
+  if (j.value("code", "") != code) {
+    why = "manifest is for another language";
+    return std::nullopt;
+  }
+  std::vector<PackFile> files;
+  for (const auto& f : j["files"]) {
+    if (!f.is_object() || !f.contains("name") || !f["name"].is_string() || !f.contains("size") ||
+        !f["size"].is_number_unsigned() || !f.contains("sha256") || !f["sha256"].is_string()) {
+      why = "manifest entry is malformed";
+      return std::nullopt;
+    }
+    PackFile p{f["name"].get<std::string>(), f["size"].get<uint64_t>(),
+               f["sha256"].get<std::string>()};
+    if (!is_pack_file_name(p.name) || !is_hex64(p.sha256)) {
+      why = "manifest entry has a bad name or checksum";
+      return std::nullopt;
+    }
+    for (const auto& seen : files)
+      if (seen.name == p.name) {
+        why = "manifest lists a file twice";
+        return std::nullopt;
+      }
+    files.push_back(std::move(p));
+  }
+  if (files.empty()) {
+    why = "manifest lists no files";
+    return std::nullopt;
+  }
+  return files;
+}
+
+std::string sha256_of_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  crypto_hash_sha256_state st;
+  crypto_hash_sha256_init(&st);
+  char buf[64 * 1024];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    crypto_hash_sha256_update(&st, reinterpret_cast<unsigned char*>(buf),
+                              static_cast<unsigned long long>(in.gcount()));
+  }
+  unsigned char out[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256_final(&st, out);
+  char hex[crypto_hash_sha256_BYTES * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, out, sizeof out);
+  return hex;
+}
+
+bool file_matches(const fs::path& path, const PackFile& f) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec) && fs::file_size(path, ec) == f.size && !ec &&
+         sha256_of_file(path) == f.sha256;
+}
+
+void curl_ready() {
+  static const bool ok = [] {
+    return sodium_init() >= 0 && curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  }();
+  (void)ok;
+}
+
+// One transfer into memory or a file, stopped by cancel or by more bytes than allowed.
+struct Transfer {
+  std::string* memory = nullptr;
+  std::FILE* file = nullptr;
+  uint64_t limit = 0;
+  uint64_t received = 0;
+  bool over_limit = false;
+  std::atomic<bool>* cancelled = nullptr;
+  std::function<void(uint64_t)> on_bytes;
+};
+
+size_t on_write(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  size_t n = size * count;
+  if (t->received + n > t->limit) {
+    t->over_limit = true;
+    return 0;
+  }
+  if (t->memory) t->memory->append(data, n);
+  if (t->file && std::fwrite(data, 1, n, t->file) != n) return 0;
+  t->received += n;
+  if (t->on_bytes) t->on_bytes(t->received);
+  return n;
+}
+
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<Transfer*>(user)->cancelled->load() ? 1 : 0;
+}
+
+// Empty when the transfer succeeded, else a short reason.
+std::string fetch(const std::string& url, Transfer& t) {
+  CURL* curl = curl_easy_init();
+  if (!curl) return "curl failed to start";
+  char error[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 30L);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_write);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+  CURLcode rc = curl_easy_perform(curl);
+  curl_easy_cleanup(curl);
+  if (rc == CURLE_OK) return {};
+  if (t.over_limit) return "more bytes than the manifest lists";
+  if (t.cancelled->load()) return "cancelled";
+  return *error ? error : curl_easy_strerror(rc);
+}
+
+void remove_quietly(const fs::path& p) {
+  std::error_code ec;
+  fs::remove_all(p, ec);
+}
+}  // namespace
+
+DownloadingLangPacks::DownloadingLangPacks(fs::path save_dir, std::string base,
+                                           std::vector<std::string> codes, bool offline,
+                                           AsyncSink sink)
+    : packs_(std::move(save_dir) / "packs"),
+      base_(std::move(base)),
+      codes_(std::move(codes)),
+      offline_(offline),
+      sink_(std::move(sink)) {
+  while (!base_.empty() && base_.back() == '/') base_.pop_back();
+  bool scheme_ok = base_.rfind("http://", 0) == 0 || base_.rfind("https://", 0) == 0 ||
+                   base_.rfind("file://", 0) == 0;
+  if (!scheme_ok) {
+    debug_log("packs: base address \"" + base_ + "\" is not http, https or file; no downloads");
+    base_.clear();
+  }
+  codes_.erase(std::remove_if(codes_.begin(), codes_.end(),
+                              [](const std::string& c) { return !is_language_code(c) || c == "XX"; }),
+               codes_.end());
+  std::error_code ec;
+  fs::create_directories(packs_, ec);
+}
+
+DownloadingLangPacks::~DownloadingLangPacks() { cancel(); }
+
+std::string DownloadingLangPacks::list_first(const std::string&) {
+  next_ = 0;
+  return list_next();
+}
+
+std::string DownloadingLangPacks::list_next() {
+  return next_ < codes_.size() ? codes_[next_++] : std::string();
+}
+
+// A pack is ready when its verified manifest stands in its folder and every file it lists
+// is there at its size; the manifest is written last, after every file was checked.
+bool DownloadingLangPacks::is_ready(const std::string& code) const {
+  auto text = read_whole_file(packs_ / code / kManifest);
+  if (!text) return false;
+  std::string why;
+  auto files = parse_manifest(*text, code, why);
+  if (!files) return false;
+  for (const auto& f : *files) {
+    std::error_code ec;
+    auto size = fs::file_size(packs_ / code / f.name, ec);
+    if (ec || size != f.size) return false;
+  }
+  return true;
+}
+
+std::string DownloadingLangPacks::ready(const std::string& code) {
+  if (!is_language_code(code)) {
+    debug_log("packs: refused language code \"" + code + "\"");
+    return reply("not_ready");
+  }
+  return reply(code != "XX" && is_ready(code) ? "ready" : "not_ready");
+}
+
+fs::path DownloadingLangPacks::pack_file(const std::string& code, const std::string& file_name) {
+  if (!is_language_code(code) || code == "XX" || !is_pack_file_name(file_name) ||
+      !is_ready(code)) {
+    return {};
+  }
+  std::error_code ec;
+  fs::path path = packs_ / code / file_name;
+  return fs::is_regular_file(path, ec) ? path : fs::path();
+}
+
+void DownloadingLangPacks::join_finished() {
+  if (worker_.joinable() && !running_) worker_.join();
+}
+
+std::string DownloadingLangPacks::download(const std::string& code) {
+  if (!is_language_code(code) || code == "XX") {
+    debug_log("packs: refused download of language code \"" + code + "\"");
+    return reply("error");
+  }
+  join_finished();
+  if (running_) {
+    debug_log("packs: a download is already running; " + code + " not started");
+    return reply("busy");
+  }
+  if (base_.empty()) return reply("error");
+  cancelled_ = false;
+  running_ = true;
+  worker_ = std::thread([this, code] {
+    run(code);
+    running_ = false;
+  });
+  return reply("start");
+}
+
+void DownloadingLangPacks::cancel() {
+  {
+    std::lock_guard lock(post_mutex_);
+    cancelled_ = true;
+  }
+  if (worker_.joinable()) worker_.join();
+}
+
+void DownloadingLangPacks::wait() {
+  if (worker_.joinable()) worker_.join();
+}
+
+bool DownloadingLangPacks::post(nlohmann::json notice) {
+  std::lock_guard lock(post_mutex_);
+  if (cancelled_) return false;
+  notice["id"] = kPackNoticeId;
+  if (sink_) sink_(std::move(notice));
+  return true;
+}
+
+void DownloadingLangPacks::run(std::string code) {
+  const fs::path staging = packs_ / (".staging-" + code);
+  auto fail = [&](const std::string& why) {
+    remove_quietly(staging);
+    if (cancelled_) {
+      debug_log("packs: download of " + code + " cancelled");
+      return;
+    }
+    debug_log("packs: download of " + code + " failed: " + why);
+    post({{"status", "error"}, {"code", code}, {"reason", why}});
+  };
+  if (offline_) return fail("offline");
+  curl_ready();
+
+  std::string manifest_text;
+  Transfer mt;
+  mt.memory = &manifest_text;
+  mt.limit = kManifestLimit;
+  mt.cancelled = &cancelled_;
+  std::string err = fetch(base_ + "/" + code + "/" + kManifest, mt);
+  if (!err.empty()) return fail("manifest: " + err);
+  std::string why;
+  auto files = parse_manifest(manifest_text, code, why);
+  if (!files) return fail(why);
+
+  remove_quietly(staging);
+  std::error_code ec;
+  fs::create_directories(staging, ec);
+  if (ec) return fail("cannot make the staging folder");
+
+  uint64_t total = 0;
+  for (const auto& f : *files) total += f.size;
+  uint64_t done = 0;
+  auto progress = [&](uint64_t downloaded) {
+    return post({{"status", "download"}, {"total_size", total}, {"downloaded_size", downloaded}});
+  };
+  if (!progress(0)) return fail("cancelled");
+
+  const fs::path live = packs_ / code;
+  for (const auto& f : *files) {
+    fs::path final_path = staging / f.name;
+    // A file the installed pack already holds, unchanged, is reused instead of fetched.
+    if (file_matches(live / f.name, f)) {
+      fs::copy_file(live / f.name, final_path, ec);
+      if (!ec) {
+        done += f.size;
+        if (!progress(done)) return fail("cancelled");
+        continue;
+      }
+    }
+    fs::path part = staging / (f.name + ".part");
+    std::FILE* out = std::fopen(part.c_str(), "wb");
+    if (!out) return fail("cannot write " + f.name);
+    Transfer t;
+    t.file = out;
+    t.limit = f.size;
+    t.cancelled = &cancelled_;
+    uint64_t last_posted = 0;
+    t.on_bytes = [&](uint64_t got) {
+      if (got - last_posted >= kProgressStep) {
+        last_posted = got;
+        progress(done + got);
+      }
+    };
+    err = fetch(base_ + "/" + code + "/" + f.name, t);
+    bool synced = std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
+    std::fclose(out);
+    if (!err.empty()) return fail(f.name + ": " + err);
+    if (!synced) return fail("cannot write " + f.name);
+    if (t.received != f.size) return fail(f.name + ": size differs from the manifest");
+    if (sha256_of_file(part) != f.sha256) return fail(f.name + ": checksum differs");
+    fs::rename(part, final_path, ec);
+    if (ec) return fail("cannot rename " + f.name);
+    done += f.size;
+    if (!progress(done)) return fail("cancelled");
+  }
+  if (!write_atomic(staging / kManifest, manifest_text)) return fail("cannot write the manifest");
+  if (cancelled_) return fail("cancelled");
+
+  // Swap the verified folder in; the old pack goes only once the new one stands.
+  const fs::path old = packs_ / (".old-" + code);
+  remove_quietly(old);
+  if (fs::exists(live, ec)) fs::rename(live, old, ec);
+  if (ec) return fail("cannot replace the installed pack");
+  fs::rename(staging, live, ec);
+  if (ec) {
+    fs::rename(old, live, ec);
+    return fail("cannot install the pack");
+  }
+  remove_quietly(old);
+  debug_log("packs: " + code + " is ready");
+  post({{"status", "complete"}, {"code", code}});
+}
+
+}  // namespace tc
