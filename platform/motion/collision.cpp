@@ -89,7 +89,7 @@ std::optional<Box> instance_box(const Instance& inst) {
 
 bool circle_meets_instance(const Instance& inst, double cx, double cy, double r, bool exact) {
   std::optional<Box> b = instance_box(inst);
-  if (!b || !b->meets_circle(cx, cy, r)) return false;
+  if (!b || !box_meets_circle(*b, cx, cy, r)) return false;
   // A box set by hand is the shape: nothing finer to ask.
   if (!exact || boxes().manual.count(inst.self())) return true;
   return exact_test(inst, cx, cy, r).value_or(true);
@@ -101,7 +101,7 @@ bool point_in_instance(const Instance& inst, double x, double y, bool exact) {
 
 bool instances_overlap(const Instance& a, const Instance& b) {
   std::optional<Box> ba = instance_box(a), bb = instance_box(b);
-  return ba && bb && ba->overlaps(*bb);
+  return ba && bb && boxes_overlap(*ba, *bb);
 }
 
 InstRef instance_at_point(const KindInfo& kind, double x, double y, bool exact,
@@ -125,7 +125,7 @@ InstRef instance_in_circle(const KindInfo& kind, double cx, double cy, double r,
 InstRef instance_in_box(const KindInfo& kind, const Box& box, const Instance* skip) {
   auto v = matching(kind, skip, true, [&](Instance& i) {
     std::optional<Box> b = instance_box(i);
-    return b && b->overlaps(box);
+    return b && boxes_overlap(*b, box);
   });
   return v.empty() ? InstRef() : v.front();
 }

@@ -6,13 +6,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/gfx/types.h"
+#include "platform/gfx/view.h"
+
 namespace tc {
 
 inline constexpr double kRadPerDegree = std::numbers::pi / 180.0;
-
-struct Point {
-  double x = 0, y = 0;
-};
 
 inline double point_distance(double x1, double y1, double x2, double y2) {
   return std::hypot(x2 - x1, y2 - y1);
@@ -25,30 +24,25 @@ inline double point_direction(double x1, double y1, double x2, double y2) {
 inline double lengthdir_x(double len, double dir) { return len * std::cos(dir * kRadPerDegree); }
 inline double lengthdir_y(double len, double dir) { return -len * std::sin(dir * kRadPerDegree); }
 
-// An axis-aligned box; edges are inclusive.
-struct Box {
-  double left = 0, top = 0, right = 0, bottom = 0;
-
-  double width() const { return right - left; }
-  double height() const { return bottom - top; }
-  bool contains(double px, double py) const {
-    return px >= left && px <= right && py >= top && py <= bottom;
-  }
-  bool overlaps(const Box& o) const {
-    return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
-  }
-  // True when o lies wholly inside this box.
-  bool encloses(const Box& o) const {
-    return o.left >= left && o.right <= right && o.top >= top && o.bottom <= bottom;
-  }
-  // Does the circle of radius r around (cx, cy) meet the box?
-  bool meets_circle(double cx, double cy, double r) const {
-    double nx = std::clamp(cx, left, right);
-    double ny = std::clamp(cy, top, bottom);
-    double dx = cx - nx, dy = cy - ny;
-    return dx * dx + dy * dy <= r * r;
-  }
-};
+// Boxes (the drawing layer's Box, in room units here) have inclusive edges.
+inline bool box_contains(const Box& b, double px, double py) {
+  return px >= b.left && px <= b.right && py >= b.top && py <= b.bottom;
+}
+inline bool boxes_overlap(const Box& a, const Box& b) {
+  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+// True when `inner` lies wholly inside `outer`.
+inline bool box_inside_box(const Box& inner, const Box& outer) {
+  return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+         inner.bottom <= outer.bottom;
+}
+// Does the circle of radius r around (cx, cy) meet the box?
+inline bool box_meets_circle(const Box& b, double cx, double cy, double r) {
+  double nx = std::clamp(cx, b.left, b.right);
+  double ny = std::clamp(cy, b.top, b.bottom);
+  double dx = cx - nx, dy = cy - ny;
+  return dx * dx + dy * dy <= r * r;
+}
 
 // An affine map (x, y) -> (a x + c y + tx, b x + d y + ty).
 struct Affine {
