@@ -264,3 +264,29 @@ TEST_F(LangPacksTest, PackMissingAFileAfterInstallIsNotReady) {
 
 }  // namespace
 }  // namespace tc
+
+namespace tc {
+namespace {
+// The repository the build generates must download as it stands, for every listed code.
+TEST(BuiltPackRepository, EveryListedPackDownloadsAndVerifies) {
+  const char* data = std::getenv("TC_DATAFILES");
+  std::filesystem::path repo = data ? std::filesystem::path(data).parent_path() / "packs" : "";
+  if (repo.empty() || !std::filesystem::exists(repo / "de/manifest.json")) {
+    GTEST_SKIP() << "the build's pack repository is not there (tools/packs not built)";
+  }
+  TempDir save;
+  Notices notices;
+  ServicesConfig config;
+  DownloadingLangPacks packs(save.path(), "file://" + repo.string(), config.pack_codes, false,
+                             notices.sink());
+  for (const auto& code : config.pack_codes) {
+    SCOPED_TRACE(code);
+    ASSERT_EQ(packs.download(code), kStart);
+    packs.wait();
+    EXPECT_EQ(notices.statuses().back(), "complete");
+    EXPECT_EQ(packs.ready(code), kReady);
+    EXPECT_FALSE(packs.pack_file(code, "parent_corner.ogg").empty());
+  }
+}
+}  // namespace
+}  // namespace tc
