@@ -65,8 +65,8 @@ class Renderer {
   bool picture_exists(PictureId id) const { return pictures_.count(id) != 0; }
   // Frees a picture; ignored for the fallback and for absent ids.
   void free_picture(PictureId id);
-  // Live pictures, the fallback not counted.
-  int picture_count() const { return static_cast<int>(pictures_.size()) - 1; }
+  // Live pictures, the fallback and draw_text's own not counted.
+  int picture_count() const;
   // Null for an absent picture.
   const PictureInfo* picture_info(PictureId id) const;
   int picture_width(PictureId id) const;
