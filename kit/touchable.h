@@ -33,6 +33,10 @@ inline BackKeyListener* as_back_key_listener(Instance& i) {
   return dynamic_cast<BackKeyListener*>(&i);
 }
 
+// The touch box of `picture` carried through the instance's position, scale and angle;
+// empty for an absent picture.
+HitRect picture_hit_rect(int picture, const Instance& at);
+
 class Touchable : public Instance {
   TC_KIND(Touchable, Instance)
 

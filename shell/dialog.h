@@ -19,8 +19,10 @@ inline constexpr int kDlgTextDepth = -102;
 inline constexpr int kDlgPicDepth = -103;
 inline constexpr int kDlgTint = 4865512;
 
-class obj_dlg : public tc::Instance, public tc::BackKeyListener {
-  TC_KIND(obj_dlg, tc::Instance)
+// The panel itself is touchable while it shows, so a tap on it is absorbed rather than
+// reaching the screen locker; transparent (its first frame, "exit") it takes nothing.
+class obj_dlg : public tc::Touchable, public tc::BackKeyListener {
+  TC_KIND(obj_dlg, tc::Touchable)
 
  public:
   std::string name;              // kind; set by the opener right after creation
@@ -35,6 +37,7 @@ class obj_dlg : public tc::Instance, public tc::BackKeyListener {
   void on_user(int n) override;
   void on_back_key() override;
   void on_draw() override;
+  bool mt_hit(double px, double py) const override;
 
   // Shows a toast unless one was shown in the last three seconds.
   void show_toast(const std::string& text);
@@ -109,5 +112,7 @@ void scr_yes_exit();
 void scr_ok();
 // A new dialog of the kind, at the room's centre.
 tc::Ref<obj_dlg> open_dialog(const std::string& kind);
+// Lets the services object open dialogs (the app calls it once at start-up).
+void install_dialog_opener();
 
 }  // namespace game

@@ -54,8 +54,13 @@ class obj_btnSound : public obj_btn {
   void show();
 };
 
+// Web and store addresses a publisher sets: "links.json" among the included files, whose
+// keys a file of the same name in the save folder overrides.
+inline constexpr const char* kLinksFile = "links.json";
+// The address under `key` ("store_ios", "store_android", "privacy", "terms"), else fallback.
+std::string link_setting(const std::string& key, const std::string& fallback);
+
 // The store page that lists our games for an operating-system type (3 iOS, else Play).
-// Read from "config.json" of the included files, overridden by one in the save folder.
 std::string store_page_address(int os_type);
 
 }  // namespace game

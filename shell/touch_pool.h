@@ -24,18 +24,20 @@ struct TouchFrame {
 tc::InstRef lowest_back_listener();
 
 // One-frame delayed back-key delivery, shared by every pool that routes the key.
+// The owner arms a one-frame timer when press() returns true and calls fire() when it rings.
 class BackKeyRouter {
  public:
-  // A press this frame: remembers the lowest listener unless a delivery is pending.
-  void press();
-  // Counts down; when due, the remembered listener (if it still exists) hears the key.
-  void tick();
-  bool pending() const { return timer_ >= 0; }
+  // A press this frame: remembers the lowest listener (or none) unless a delivery is
+  // pending, in which case the press is dropped and false returned.
+  bool press();
+  // The remembered listener, if it still exists, hears the key; then it is forgotten.
+  void fire();
+  bool pending() const { return pending_; }
   tc::InstRef listener() const { return listener_; }
 
  private:
   tc::InstRef listener_;
-  int timer_ = -1;
+  bool pending_ = false;
 };
 
 class obj_mtPool : public tc::Instance {
@@ -48,6 +50,8 @@ class obj_mtPool : public tc::Instance {
   void on_create() override;
   /// Routes this frame's touches and the back key.
   void on_begin_step() override;
+  /// Alarm 0 delivers the pending back key.
+  void on_alarm(int n) override;
   /// In a frame the pool did not route, the back key goes to every handler at once.
   void on_key_press(int key) override;
 

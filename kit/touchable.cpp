@@ -1,0 +1,38 @@
+#include "kit/touchable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/gfx/renderer.h"
+
+namespace tc {
+
+TC_REGISTER_KIND(Touchable);
+
+HitRect Touchable::mt_bbox() const {
+  return picture_hit_rect(mask_index != kNoPicture ? mask_index : sprite_index, *this);
+}
+
+HitRect picture_hit_rect(int pic, const Instance& at) {
+  if (pic == kNoPicture || !renderer().picture_exists(pic)) return {};
+  const Box local = renderer().touch_box(pic);
+  const double r = at.image_angle * std::numbers::pi / 180.0;
+  const double cs = std::cos(r), sn = std::sin(r);
+  const double lx[4] = {local.left, local.right, local.right, local.left};
+  const double ly[4] = {local.top, local.top, local.bottom, local.bottom};
+  HitRect out{1e300, 1e300, -1e300, -1e300};
+  for (int k = 0; k < 4; ++k) {
+    // Scale, then turn counter-clockwise as seen on screen (y grows downward).
+    const double sx = lx[k] * at.image_xscale, sy = ly[k] * at.image_yscale;
+    const double px = at.x + cs * sx + sn * sy;
+    const double py = at.y - sn * sx + cs * sy;
+    out.left = std::min(out.left, px);
+    out.right = std::max(out.right, px);
+    out.top = std::min(out.top, py);
+    out.bottom = std::max(out.bottom, py);
+  }
+  return out;
+}
+
+}  // namespace tc
