@@ -88,8 +88,9 @@ std::string seal(const Key& key, const std::string& name, const std::string& tex
   return out;
 }
 
-// The map inside a sealed file's bytes, or nothing when the seal does not hold.
-std::optional<Map> unseal(const Key& key, const std::string& name, const std::string& bytes) {
+// The JSON text of a sealed file's bytes, or nothing when the seal does not hold.
+std::optional<std::string_view> sealed_text(const Key& key, const std::string& name,
+                                            const std::string& bytes) {
   if (bytes.size() < kTrailer) return std::nullopt;
   size_t text_len = bytes.size() - kTrailer;
   std::string_view text(bytes.data(), text_len);
@@ -107,7 +108,13 @@ std::optional<Map> unseal(const Key& key, const std::string& name, const std::st
   }
   Mac want = compute_mac(key, name, text);
   if (sodium_memcmp(stored.data(), want.data(), want.size()) != 0) return std::nullopt;
-  Map map = Map::parse(text, nullptr, false);
+  return text;
+}
+
+std::optional<Map> unseal(const Key& key, const std::string& name, const std::string& bytes) {
+  auto text = sealed_text(key, name, bytes);
+  if (!text) return std::nullopt;
+  Map map = Map::parse(*text, nullptr, false);
   if (map.is_discarded() || !map.is_object()) return std::nullopt;
   return map;
 }
@@ -158,7 +165,7 @@ std::optional<Map> ProtectedMaps::load(const std::string& file_name) const {
   }
   if (key && backup) {
     if (auto map = unseal(*key, file_name, *backup)) {
-      debug_log("protected map: " + file_name + " failed its seal; using the previous copy");
+      debug_log("protected map: " + file_name + " is missing or fails its seal; using the previous copy");
       return map;
     }
   }
@@ -196,7 +203,7 @@ bool ProtectedMaps::save(const std::string& file_name, const Map& map) {
   fs::path backup = with_suffix(target, ".bak");
   const fs::path* keep = nullptr;
   if (auto current = read_whole_file(target)) {
-    if (unseal(*key, file_name, *current)) {
+    if (sealed_text(*key, file_name, *current)) {
       keep = &backup;
     } else {
       // A copy that fails its seal may still be someone's progress from another device:
