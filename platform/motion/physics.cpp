@@ -87,6 +87,17 @@ void PhysicsWorld::add_chain(const std::vector<Point>& points, bool closed, int 
   }
   std::vector<b2Vec2> v;
   for (const Point& p : points) v.push_back(to_m(p.x, p.y));
+  if (closed) {
+    // Box2D's chains collide on one side only; wind a loop so that side faces inwards,
+    // whichever way round the points were given.
+    double area = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+      const b2Vec2& a = v[i];
+      const b2Vec2& b = v[(i + 1) % v.size()];
+      area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    if (area > 0) std::reverse(v.begin(), v.end());
+  }
   b2BodyDef def;
   b2Body* body = world_->CreateBody(&def);
   b2ChainShape chain;

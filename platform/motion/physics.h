@@ -41,7 +41,9 @@ class PhysicsWorld {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  // A fixed chain through the points; `group` as for bodies.
+  // A fixed chain through the points; `group` as for bodies. A closed chain keeps the
+  // bodies inside it in, whichever way round its points go; an open chain stops bodies
+  // coming from the right-hand side of its way (y down), as Box2D's chains are one-sided.
   void add_chain(const std::vector<Point>& points, bool closed, int group = 0);
   // A dynamic body at the instance's position and angle. From then on the instance takes
   // the body's position and angle after every step. Bodies in the same positive group
