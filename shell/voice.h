@@ -68,7 +68,6 @@ class obj_fsnd : public tc::Instance {
   void ended();
   void start_line();
   void start_plain();
-  bool finished_ = false;
 };
 
 // Asks for a voice line. Returns the new record, or a null handle when the line was dropped
