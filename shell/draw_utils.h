@@ -26,6 +26,9 @@ std::vector<Pt> trajectory(double x, double y, double vx, double vy, double g, i
 void draw_text_outline_t(double x, double y, const std::string& text, int colour,
                          int outline_colour, double scale, double angle);
 
+// The colour the drawing helpers leave set, as the game's own drawing state.
+int& drawing_colour();
+
 // Where a ray from a square's centre meets its edge; the angle runs clockwise from the top
 // middle, in degrees. From the top-left corner, or from the centre when `centred`.
 double point_on_square_x(double angle, double size = 1, int centred = 0);

@@ -1,7 +1,10 @@
 #pragma once
 // Pictures and skeletons loaded at run time from the included files, each kept under a
 // global name in a registry shared by the whole game and freed at the next room change.
+#include <functional>
 #include <string>
+
+#include "platform/skeleton/skeleton_data.h"
 
 namespace game {
 
@@ -26,6 +29,20 @@ int named_picture(const std::string& name);
 // The built-in picture that stands in for any file that fails to load.
 int fallback_picture();
 bool picture_exists(int picture);
+
+// Skeleton files loaded this way get ids of their own, never equal to a picture id.
+bool is_skeleton_sprite(int sprite);
+// The skeleton behind a skeleton id, or null when it is not one or was freed.
+tc::SkeletonAsset skeleton_of(int sprite);
+
+// Frees one run-time sprite (picture or skeleton); the fallback is never freed.
+void free_sprite(int sprite);
+
+// Loads one file as a sprite, or returns -1; the default reads pictures through the
+// renderer and ".json" files as skeletons. Tests replace it to script failures.
+using SpriteFileLoader = std::function<int(const std::string& file, int frames)>;
+void set_sprite_file_loader(SpriteFileLoader loader);
+int load_sprite_file(const std::string& file, int frames);
 
 // The origin offset an origin code gives for a side of `size` pixels.
 double origin_from_code(double code, int size);

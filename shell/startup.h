@@ -1,6 +1,8 @@
 #pragma once
 // The start room and its splash: settings, the run counter, the objects that live for the
 // whole run, the white fade-in with the jingle and the logo, then the routing step.
+#include <string>
+
 #include "platform/runtime/instance.h"
 
 namespace game {
@@ -30,6 +32,9 @@ class obj_start : public tc::Instance {
 
   // Frees the logo, makes the services object and goes to the language room or the menu.
   void route();
+
+ private:
+  int fade_steps_ = 0;  // fade steps still to go; counted so the eleventh step is exact
 };
 
 // The start-up globals and the settings file (`get_setting`).

@@ -1,16 +1,16 @@
 #include "shell/view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/globals.h"
+#include "platform/gfx/renderer.h"
 #include "platform/runtime/instance.h"
 #include "shell/rooms.h"
 
 namespace game {
 namespace {
-ViewBackend g_backend;
-
 std::string number_text(double v) {
   std::string s = std::to_string(v);
   if (s.find('.') != std::string::npos) {
@@ -20,8 +20,6 @@ std::string number_text(double v) {
   return s;
 }
 }  // namespace
-
-void set_view_backend(ViewBackend backend) { g_backend = std::move(backend); }
 
 std::optional<ViewFit> fit_view(double w, double h) {
   if (w < 1 || h < 1) return std::nullopt;
@@ -52,8 +50,8 @@ void setup_view() {
   global.ref_height = 1024;
   global.max_width = 800;
   global.max_height = 1440;
-  int w = 575, h = 1024;
-  if (g_backend.window_size) g_backend.window_size(w, h);
+  tc::Renderer& r = tc::renderer();
+  const int w = r.window_width(), h = r.window_height();
   std::optional<ViewFit> f = fit_view(w, h);
   if (!f) {
     dlog("Did'ko! window_w=" + number_text(w) + " window_h=" + number_text(h));
@@ -65,7 +63,14 @@ void setup_view() {
   global.view_y = f->view_y;
   global.display_w = f->display_w;
   global.display_h = f->display_h;
-  if (g_backend.apply) g_backend.apply(*f);
+  tc::View v;
+  v.x = f->view_x;
+  v.y = f->view_y;
+  v.width = f->game_width;
+  v.height = f->game_height;
+  v.port_width = std::max(1, static_cast<int>(std::lround(f->display_w)));
+  v.port_height = std::max(1, static_cast<int>(std::lround(f->display_h)));
+  r.set_view(v);
   global.view_x_end = global.view_x + global.game_width;
   global.view_y_end = global.view_y + global.game_height;
   global.g_scale = f->g_scale;

@@ -1,7 +1,6 @@
 #pragma once
 // Fitting the visible area to the window: rooms are laid out for 575 x 1024 units and the
 // visible area keeps that rectangle whole and centred, growing one way to at most 800 x 1440.
-#include <functional>
 #include <optional>
 
 namespace tc {
@@ -27,13 +26,5 @@ void setup_view();
 
 // Keeps an element at the x it was created at, measured from the visible area's left edge.
 void fix_pos(tc::Instance& self);
-
-// Where setup_view reads the window size and sends the fitted view. The app and the
-// tests point these at the renderer; unset, the window reads as 575 x 1024.
-struct ViewBackend {
-  std::function<void(int& w, int& h)> window_size;
-  std::function<void(const ViewFit&)> apply;
-};
-void set_view_backend(ViewBackend backend);
 
 }  // namespace game

@@ -1,0 +1,189 @@
+// Start-up: the settings file, the run counter, the splash's timeline and the routing step.
+#include <gtest/gtest.h>
+
+#include "game/globals.h"
+#include "game/rooms.h"
+#include "platform/runtime/log.h"
+#include "shell/metrics.h"
+#include "shell/music_bg.h"
+#include "shell/services.h"
+#include "shell/standins.h"
+#include "shell/startup.h"
+#include "shell/touch_pool.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace game {
+namespace {
+
+using test::ShellGame;
+using test::ShellOptions;
+
+// Frames from the start room's creation to the room change, phone and desktop builds.
+constexpr int kPhoneSplashFrames = 11 + 88 + 60;
+constexpr int kDesktopSplashFrames = 12 + 60;
+
+TEST(Startup, FirstRunWritesDefaultsAndOpensTheLanguageRoom) {
+  ShellGame g;
+  g.boot();
+  auto saved = g.read_settings();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ((*saved)["run"], 1);
+  EXPECT_EQ((*saved)["lang"], "XX");
+  EXPECT_EQ((*saved)["music"], 1);
+  EXPECT_EQ((*saved)["sound"], 1);
+  EXPECT_EQ((*saved)["new_lvl_22"], 0);
+  EXPECT_EQ(global.run_count, 1);
+
+  ASSERT_TRUE(g.step_until_room(rm_langSel));
+  EXPECT_EQ(global.update_lang, 0);
+  EXPECT_EQ(global.next_room, rm_langSel);
+  EXPECT_TRUE(g.fakes.packs->ready_asked.empty());
+}
+
+struct RoutingCase {
+  const char* lang;
+  std::vector<std::string> ready;   // packs the service calls ready
+  std::string not_ready_reply;      // what it answers for the others
+  int room;                         // where the splash goes
+  int update_lang;
+  bool asked;                       // the readiness check ran
+};
+
+TEST(Startup, RoutesBySavedLanguageAndPackReadiness) {
+  const RoutingCase cases[] = {
+      {"en", {}, R"({"r":"not_ready"})", rm_menu, 0, false},
+      {"de", {"de"}, R"({"r":"not_ready"})", rm_menu, 0, true},
+      {"de", {}, R"({"r":"not_ready"})", rm_langSel, 1, true},
+      {"de", {}, "not json at all", rm_menu, 0, true},
+      {"de", {}, R"({"r":"busy"})", rm_menu, 0, true},
+      {"de", {}, R"(["not_ready"])", rm_menu, 0, true},
+      // A code that could reach into a path reads as never chosen.
+      {"../x", {}, R"({"r":"not_ready"})", rm_langSel, 0, false},
+  };
+  for (const RoutingCase& c : cases) {
+    SCOPED_TRACE(std::string(c.lang) + " / " + c.not_ready_reply);
+    ShellGame g;
+    g.seed_settings({{"lang", c.lang}, {"run", 3}});
+    g.fakes.packs->ready_codes = c.ready;
+    g.fakes.packs->not_ready_reply = c.not_ready_reply;
+    tc::LogCapture log;
+    g.boot();
+    ASSERT_TRUE(g.step_until_room(c.room));
+    EXPECT_EQ(global.update_lang, c.update_lang);
+    EXPECT_EQ(g.fakes.packs->ready_asked.size(), c.asked ? 1u : 0u);
+    EXPECT_EQ(log.count("use_rasc rs = "), c.asked ? 1 : 0);
+  }
+}
+
+TEST(Startup, CountsTheRunAndKeepsUnknownKeys) {
+  ShellGame g;
+  g.seed_settings({{"run", 41}, {"lang", "en"}, {"drav_intro", 1}, {"future", {{"a", 2}}}});
+  g.boot();
+  EXPECT_EQ(global.run_count, 42);
+  // On the device before the first splash frame.
+  auto saved = g.read_settings();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ((*saved)["run"], 42);
+  EXPECT_EQ((*saved)["drav_intro"], 1);
+  EXPECT_EQ((*saved)["future"]["a"], 2);
+  EXPECT_EQ(global.setting["future"]["a"], 2);
+}
+
+TEST(Startup, DamagedSettingsFallBackToThePreviousCopyThenToDefaults) {
+  {
+    ShellGame g;
+    g.seed_settings({{"run", 5}, {"lang", "en"}, {"music", 0}});
+    g.seed_settings({{"run", 6}, {"lang", "en"}, {"music", 0}});
+    g.write_save_file(kSettingsFile, "{\"run\":99} broken seal");
+    tc::LogCapture log;
+    g.boot();
+    EXPECT_EQ(global.run_count, 6);  // the kept copy held run 5
+    EXPECT_EQ(global.music, 0);
+    EXPECT_EQ(log.lines().size(), 1u);
+    ASSERT_TRUE(g.step_until_room(rm_menu));
+  }
+  {
+    ShellGame g;
+    g.write_save_file(kSettingsFile, "garbage");
+    g.write_save_file(std::string(kSettingsFile) + ".bak", "garbage too");
+    tc::LogCapture log;
+    g.boot();
+    EXPECT_EQ(global.run_count, 1);
+    EXPECT_EQ(global.current_mod, "XX");
+    EXPECT_EQ(log.lines().size(), 1u);
+    auto saved = g.read_settings();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ((*saved)["run"], 1);
+    ASSERT_TRUE(g.step_until_room(rm_langSel));
+  }
+}
+
+TEST(Startup, PhoneSplashFadesElevenFramesThenAnimatesAndHolds) {
+  ShellGame g;
+  g.seed_settings({{"lang", "en"}});
+  g.boot();
+  auto splash = g.world().first<obj_start>();
+  ASSERT_TRUE(splash);
+  EXPECT_DOUBLE_EQ(splash->fade_c, 1.1);
+  EXPECT_DOUBLE_EQ(global.game_width, 575);  // provisional until the view timer fires
+  g.step();
+  EXPECT_NEAR(splash->fade_c, 1.0, 1e-9);
+  EXPECT_FALSE(splash->logo_playing);
+  g.step();
+  EXPECT_DOUBLE_EQ(global.game_width, 576);  // fitted in frame 2
+  g.step(8);
+  EXPECT_NEAR(splash->fade_c, 0.1, 1e-9);
+  EXPECT_FALSE(splash->logo_playing);
+  g.step();
+  EXPECT_EQ(splash->fade_c, 0);
+  EXPECT_TRUE(splash->logo_playing);
+  g.step(kPhoneSplashFrames - 12);
+  ASSERT_TRUE(splash);
+  EXPECT_TRUE(splash->logo_held);
+  EXPECT_EQ(g.world().current_room(), rm_start);
+  g.step();
+  EXPECT_EQ(g.world().current_room(), rm_menu);
+}
+
+TEST(Startup, DesktopSplashSkipsTheFadeAndStartsTheLogoAtFrame77) {
+  ShellOptions o;
+  o.os_type = 0;
+  ShellGame g(o);
+  g.seed_settings({{"lang", "en"}});
+  g.boot();
+  auto splash = g.world().first<obj_start>();
+  ASSERT_TRUE(splash);
+  EXPECT_EQ(splash->fade_c, 0);
+  EXPECT_TRUE(splash->logo_playing);
+  EXPECT_EQ(splash->logo_frame, kLogoDesktopFrame);
+  g.step(kDesktopSplashFrames - 1);
+  EXPECT_EQ(g.world().current_room(), rm_start);
+  g.step();
+  EXPECT_EQ(g.world().current_room(), rm_menu);
+  EXPECT_EQ(global.os_type, 0);
+}
+
+TEST(Startup, RunLongObjectsExistOnceAndSurviveRoomChanges) {
+  ShellGame g;
+  g.seed_settings({{"lang", "en"}});
+  g.boot();
+  ASSERT_TRUE(g.step_until_room(rm_menu));
+  auto counts = [&] {
+    return std::vector<int>{g.world().count(obj_mtPool::kind_info()),
+                            g.world().count(obj_bg::kind_info()),
+                            g.world().count(obj_age_input_controller::kind_info()),
+                            g.world().count(obj_metric_control::kind_info()),
+                            g.world().count(obj_services::kind_info()),
+                            g.world().count(obj_start::kind_info())};
+  };
+  EXPECT_EQ(counts(), (std::vector<int>{1, 1, 1, 1, 1, 0}));
+  g.world().goto_room(rm_langSel);
+  g.step();
+  g.world().goto_room(rm_menu);
+  g.step();
+  EXPECT_EQ(counts(), (std::vector<int>{1, 1, 1, 1, 1, 0}));
+  EXPECT_EQ(global.show_age_window, 0);
+}
+
+}  // namespace
+}  // namespace game
