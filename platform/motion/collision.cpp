@@ -80,6 +80,7 @@ void clear_collision_box(Instance& inst) { boxes().manual.erase(inst.self()); }
 
 std::optional<Box> instance_box(const Instance& inst) {
   auto& m = boxes().manual;
+  if (m.empty() && providers().boxes.empty()) return std::nullopt;
   auto it = m.find(inst.self());
   if (it != m.end()) return transform_box(placement_of(inst).affine(), it->second);
   for (const auto& [id, p] : providers().boxes)
