@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "shell/drag.h"
+#include "tests/shell/touch/touch_util.h"
+
+namespace game::test {
+namespace {
+
+class CountingDrag : public obj_drag {
+ public:
+  int moves = 0;
+  void on_user(int n) override {
+    obj_drag::on_user(n);
+    if (n == 15) ++moves;
+  }
+};
+
+struct DragGame : TouchGame {
+  DragGame() {
+    d = tc::create<CountingDrag>(287.5, 600, 0);
+    d->sprite_index = box_picture(100, 100);
+  }
+  tc::Ref<CountingDrag> d;
+};
+
+TEST(DragBase, FollowsTheTouchWithItsGrabOffsetUntilReleased) {
+  DragGame g;
+  g.press(0, 297.5, 610);
+  g.step();
+  EXPECT_EQ(g.d->md, 1);
+  EXPECT_DOUBLE_EQ(g.d->md_x, -10);
+  EXPECT_DOUBLE_EQ(g.d->md_y, -10);
+  g.move(0, 307.5, 650);
+  g.step();
+  EXPECT_DOUBLE_EQ(g.d->x, 297.5);
+  EXPECT_DOUBLE_EQ(g.d->y, 640);
+  EXPECT_GE(g.d->moves, 1);
+  g.release(0, 307.5, 650);
+  g.step();
+  EXPECT_EQ(g.d->md, 0);
+  g.move(0, 100, 400);
+  g.step();
+  EXPECT_DOUBLE_EQ(g.d->x, 297.5);
+}
+
+TEST(DragBase, StaysInsideTheSceneSquare) {
+  // 576 x 1024 window: g_scale 0.9, square 576 wide from -0.5 to 575.5, y 280 to 856.
+  struct Case {
+    const char* what;
+    double to_x, to_y;
+    double want_x, want_y;
+    int moves;  // the follow, plus one per push
+  };
+  const Case cases[] = {
+      {"pulled above the top edge", 287.5, 100, 287.5, 330, 2},
+      {"pulled below the bottom edge", 287.5, 1000, 287.5, 806, 2},
+      {"pulled past the left edge", -200, 600, 49.5, 600, 2},
+      {"pulled past the right edge", 900, 600, 525.5, 600, 2},
+      {"into a corner: both axes push", -200, 100, 49.5, 330, 3},
+      {"inside: no push", 300, 500, 300, 500, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DragGame g;
+    ASSERT_DOUBLE_EQ(global.g_scale, 0.9);
+    g.press(0, 287.5, 600);
+    g.step();
+    g.d->moves = 0;
+    g.move(0, c.to_x, c.to_y);
+    g.step();
+    EXPECT_NEAR(g.d->x, c.want_x, 1e-9);
+    EXPECT_NEAR(g.d->y, c.want_y, 1e-9);
+    EXPECT_EQ(g.d->moves, c.moves);
+  }
+}
+
+TEST(DragBase, AltLogsTheOffsetOnDesktopOnly) {
+  for (int os : {0, 4}) {
+    SCOPED_TRACE(os);
+    ShellOptions o;
+    o.os_type = os;
+    TouchGame g(o);
+    auto d = tc::create<obj_drag>(297.5, 600, 0);
+    d->sprite_index = box_picture(100, 100);
+    g.press(0, 297.5, 600);
+    g.step();
+    tc::LogCapture cap;
+    g.key_down(tc::kKeyAlt);
+    g.step();
+    // g_y is 280 + 320 x 0.9 = 568.
+    EXPECT_EQ(cap.count("X 10"), os == 0 ? 1 : 0);
+    EXPECT_EQ(cap.count("Y 32"), os == 0 ? 1 : 0);
+    EXPECT_EQ(cap.count("SCALE 1"), os == 0 ? 1 : 0);
+  }
+}
+
+}  // namespace
+}  // namespace game::test
