@@ -230,9 +230,9 @@ class Renderer {
   void apply_target();
   void ensure_frame_surface();
   PictureId text_picture(std::string_view text);
-  void push_quad(PictureId id, const PictureInfo& info, int frame, double sx, double sy,
-                 double sw, double sh, double x, double y, double ox, double oy, double w,
-                 double h, double xscale, double yscale, double angle, Colour c, double a);
+  void push_quad(PictureId id, int frame, double sx, double sy, double sw, double sh, double x,
+                 double y, double ox, double oy, double w, double h, double xscale,
+                 double yscale, double angle, Colour c, double a);
 
   std::string files_root_;
   std::unordered_map<PictureId, PictureInfo> pictures_;

@@ -1,0 +1,77 @@
+#pragma once
+// Inside the GL renderer: the context, textures, surfaces, shader programs and the batcher.
+// Only gl_*.cpp include this.
+#include <array>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/gfx/types.h"
+
+namespace tc {
+
+struct GlVertex {
+  float x, y, u, v;
+  uint8_t r, g, b, a;
+};
+
+struct GlProgram {
+  GLuint id = 0;
+  GLint proj = -1;
+  GLint tex = -1;
+  struct Uniform {
+    GLint location;
+    GLenum type;
+  };
+  std::unordered_map<std::string, Uniform> uniforms;
+};
+
+// Builds the six programs (plain plus the five roles), indexed by Shader; false on failure.
+bool build_programs(std::array<GlProgram, 6>& out, std::string& error);
+
+struct GlTexture {
+  GLuint tex = 0;
+  int width = 0, height = 0;
+};
+
+struct GlSurface {
+  GLuint tex = 0;
+  GLuint fbo = 0;
+  int width = 0, height = 0;
+};
+
+class GlBackend {
+ public:
+  ~GlBackend();
+  bool init(SDL_Window* w, SDL_GLContext c, std::string& error);
+
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::unordered_map<int, GlTexture> textures;
+  std::unordered_map<int, GlSurface> surfaces;
+  std::array<GlProgram, 6> programs;
+  GLuint vao = 0, vbo = 0, white = 0, read_fbo = 0;
+  int draw_calls = 0, last_draw_calls = 0;
+
+  // Batch state: a change of any flushes what was queued.
+  GLuint batch_tex = 0;
+  Shader shader = Shader::none;
+  Blend blend = Blend::Normal;
+  SurfaceId target = kNoSurface;
+  float proj[4] = {1, 1, 0, 0};
+  int target_w = 1, target_h = 1;
+  std::vector<GlVertex> batch;
+
+  void flush();
+  void use_texture(GLuint tex);
+  void apply_blend();
+  void set_target(SurfaceId id, int width, int height, double l, double t, double r, double b);
+  void push(const GlVertex& v) { batch.push_back(v); }
+  GlVertex vertex(float x, float y, float u, float v, Colour c, double alpha) const;
+  GLuint make_texture(int w, int h, const void* pixels) const;
+};
+
+}  // namespace tc

@@ -1,0 +1,642 @@
+#include "platform/gfx/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gfx/null_renderer.h"
+#include "platform/gfx/png.h"
+#include "platform/gfx/text_raster.h"
+#include "platform/runtime/log.h"
+
+namespace tc {
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+// draw_text keeps at most this many rendered strings before starting afresh.
+constexpr size_t kTextCacheLimit = 256;
+
+Renderer* g_current = nullptr;
+
+int wrap_frame(double frame, int frames) {
+  if (frames <= 1) return 0;
+  double f = std::floor(frame);
+  if (!std::isfinite(f)) return 0;
+  long long i = static_cast<long long>(std::fmod(f, frames));
+  if (i < 0) i += frames;
+  return static_cast<int>(i);
+}
+}  // namespace
+
+Renderer::Renderer() { fonts_.push_back({16, false}); }
+
+Renderer::~Renderer() {
+  if (g_current == this) g_current = nullptr;
+}
+
+void Renderer::init_common() { fallback_ = create_picture(fallback_image()); }
+
+// ---- pictures ----
+
+PictureId Renderer::load_picture(std::string_view file, int frames) {
+  std::string path;
+  if (!join_files_path(files_root_, file, path)) {
+    debug_log("picture: refused path \"" + std::string(file) + "\"");
+    return kNoPictureId;
+  }
+  Image img;
+  std::string why;
+  if (!decode_image_file(path, img, why)) {
+    debug_log("picture: cannot load \"" + std::string(file) + "\": " + why);
+    return kNoPictureId;
+  }
+  frames = std::max(frames, 1);
+  if (img.width / frames < 1) {
+    debug_log("picture: \"" + std::string(file) + "\" is narrower than its frame count");
+    return kNoPictureId;
+  }
+  return create_picture(img, frames);
+}
+
+PictureId Renderer::load_picture_or_fallback(std::string_view file, int frames) {
+  PictureId id = load_picture(file, frames);
+  return id == kNoPictureId ? fallback_ : id;
+}
+
+PictureId Renderer::create_picture(const Image& image, int frames, int xorigin, int yorigin) {
+  frames = std::max(frames, 1);
+  if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4 ||
+      image.width / frames < 1) {
+    debug_log("picture: refused an empty or malformed image");
+    return kNoPictureId;
+  }
+  PictureId id = next_id_++;
+  PictureInfo info;
+  info.width = image.width / frames;
+  info.height = image.height;
+  info.frames = frames;
+  info.xorigin = xorigin;
+  info.yorigin = yorigin;
+  info.touch_box = {0, 0, static_cast<double>(info.width), static_cast<double>(info.height)};
+  pictures_.emplace(id, info);
+  backend_create_picture(id, image);
+  return id;
+}
+
+void Renderer::free_picture(PictureId id) {
+  if (id == fallback_ || !picture_exists(id)) return;
+  backend_free_picture(id);
+  pictures_.erase(id);
+  for (auto it = text_cache_.begin(); it != text_cache_.end(); ++it) {
+    if (it->second == id) {
+      text_cache_.erase(it);
+      break;
+    }
+  }
+}
+
+int Renderer::picture_count() const {
+  int own = 0;
+  for (auto& [key, id] : text_cache_) own += picture_exists(id) ? 1 : 0;
+  return static_cast<int>(pictures_.size()) - (fallback_ != kNoPictureId ? 1 : 0) - own;
+}
+
+const PictureInfo* Renderer::picture_info(PictureId id) const {
+  auto it = pictures_.find(id);
+  return it == pictures_.end() ? nullptr : &it->second;
+}
+
+int Renderer::picture_width(PictureId id) const {
+  const PictureInfo* p = picture_info(id);
+  return p ? p->width : 0;
+}
+
+int Renderer::picture_height(PictureId id) const {
+  const PictureInfo* p = picture_info(id);
+  return p ? p->height : 0;
+}
+
+int Renderer::picture_frames(PictureId id) const {
+  const PictureInfo* p = picture_info(id);
+  return p ? p->frames : 1;
+}
+
+void Renderer::set_picture_origin(PictureId id, int xorigin, int yorigin) {
+  auto it = pictures_.find(id);
+  if (it == pictures_.end() || id == fallback_) return;
+  it->second.xorigin = xorigin;
+  it->second.yorigin = yorigin;
+}
+
+void Renderer::set_touch_box(PictureId id, double left, double top, double right,
+                             double bottom) {
+  auto it = pictures_.find(id);
+  if (it == pictures_.end() || id == fallback_) return;
+  PictureInfo& p = it->second;
+  p.touch_box = {std::min(left, right) + p.xorigin, std::min(top, bottom) + p.yorigin,
+                 std::max(left, right) + p.xorigin, std::max(top, bottom) + p.yorigin};
+}
+
+Box Renderer::touch_box(PictureId id) const {
+  const PictureInfo* p = picture_info(id);
+  if (!p) return {};
+  return {p->touch_box.left - p->xorigin, p->touch_box.top - p->yorigin,
+          p->touch_box.right - p->xorigin, p->touch_box.bottom - p->yorigin};
+}
+
+void Renderer::set_nine_slice(PictureId id, Slice slice) {
+  auto it = pictures_.find(id);
+  if (it == pictures_.end() || id == fallback_) return;
+  it->second.slice = slice;
+}
+
+Image Renderer::read_picture(PictureId id, int frame) {
+  const PictureInfo* p = picture_info(id);
+  if (!p) return {};
+  Image strip = backend_read_picture(id);
+  if (strip.empty()) return {};
+  frame = wrap_frame(frame, p->frames);
+  Image out(p->width, p->height);
+  for (int y = 0; y < p->height; ++y) {
+    std::copy_n(strip.at(frame * p->width, y), p->width * 4, out.at(0, y));
+  }
+  return out;
+}
+
+// ---- surfaces ----
+
+SurfaceId Renderer::create_surface(int width, int height) {
+  if (width < 1 || height < 1) {
+    debug_log("surface: refused size " + std::to_string(width) + "x" + std::to_string(height));
+    return kNoSurface;
+  }
+  SurfaceId id = next_id_++;
+  if (!backend_create_surface(id, width, height)) {
+    debug_log("surface: cannot create " + std::to_string(width) + "x" + std::to_string(height));
+    return kNoSurface;
+  }
+  surfaces_.emplace(id, SurfaceEntry{width, height, false});
+  return id;
+}
+
+bool Renderer::surface_exists(SurfaceId id) const {
+  auto it = surfaces_.find(id);
+  return it != surfaces_.end() && !it->second.lost;
+}
+
+void Renderer::free_surface(SurfaceId id) {
+  auto it = surfaces_.find(id);
+  if (it == surfaces_.end() || id == frame_surface_) return;
+  if (!it->second.lost) backend_free_surface(id);
+  surfaces_.erase(it);
+  bool was_target = !targets_.empty() && targets_.back().id == id;
+  std::erase_if(targets_, [&](const Target& t) { return t.id == id; });
+  if (was_target) apply_target();
+}
+
+int Renderer::surface_width(SurfaceId id) const {
+  return surface_exists(id) ? surfaces_.at(id).width : 0;
+}
+
+int Renderer::surface_height(SurfaceId id) const {
+  return surface_exists(id) ? surfaces_.at(id).height : 0;
+}
+
+bool Renderer::set_target(SurfaceId id) {
+  if (!surface_exists(id)) return false;
+  const SurfaceEntry& s = surfaces_.at(id);
+  targets_.push_back({id, 0, 0, static_cast<double>(s.width), static_cast<double>(s.height)});
+  apply_target();
+  return true;
+}
+
+void Renderer::reset_target() {
+  // The phase's own target stays at the bottom of the stack.
+  if (targets_.size() > 1) targets_.pop_back();
+  apply_target();
+}
+
+void Renderer::apply_target() {
+  if (targets_.empty()) {
+    backend_target(kNoSurface, 0, 0, window_width(), window_height());
+    return;
+  }
+  const Target& t = targets_.back();
+  backend_target(t.id, t.left, t.top, t.right, t.bottom);
+}
+
+void Renderer::lose_surfaces() {
+  for (auto& [id, s] : surfaces_) {
+    if (!s.lost) backend_free_surface(id);
+    s.lost = true;
+  }
+  std::erase_if(targets_, [](const Target& t) { return t.id != kNoSurface; });
+  apply_target();
+}
+
+PictureId Renderer::picture_from_surface(SurfaceId id, int x, int y, int width, int height,
+                                         int xorigin, int yorigin) {
+  if (!surface_exists(id)) return kNoPictureId;
+  const SurfaceEntry& s = surfaces_.at(id);
+  int x1 = std::clamp(x, 0, s.width), y1 = std::clamp(y, 0, s.height);
+  int x2 = std::clamp(x + width, 0, s.width), y2 = std::clamp(y + height, 0, s.height);
+  if (x2 <= x1 || y2 <= y1) {
+    debug_log("picture: empty rectangle cut from a surface");
+    return kNoPictureId;
+  }
+  PictureId pid = next_id_++;
+  PictureInfo info;
+  info.width = x2 - x1;
+  info.height = y2 - y1;
+  info.xorigin = xorigin;
+  info.yorigin = yorigin;
+  info.touch_box = {0, 0, static_cast<double>(info.width), static_cast<double>(info.height)};
+  pictures_.emplace(pid, info);
+  backend_picture_from_surface(pid, id, x1, y1, info.width, info.height);
+  return pid;
+}
+
+// ---- the frame ----
+
+void Renderer::set_view(const View& v) {
+  view_ = v;
+  view_.port_width = std::max(v.port_width, 1);
+  view_.port_height = std::max(v.port_height, 1);
+  if (!(view_.width > 0)) view_.width = 1;
+  if (!(view_.height > 0)) view_.height = 1;
+  view_set_ = true;
+}
+
+void Renderer::set_gui_size(double width, double height) {
+  gui_w_ = width;
+  gui_h_ = height;
+}
+
+void Renderer::ensure_frame_surface() {
+  if (!view_set_) {
+    int w = std::max(window_width(), 1), h = std::max(window_height(), 1);
+    view_ = View{0, 0, static_cast<double>(w), static_cast<double>(h), w, h};
+  }
+  if (surface_exists(frame_surface_) && surface_width(frame_surface_) == view_.port_width &&
+      surface_height(frame_surface_) == view_.port_height) {
+    return;
+  }
+  SurfaceId old = frame_surface_;
+  frame_surface_ = kNoSurface;
+  if (old != kNoSurface) free_surface(old);
+  frame_surface_ = create_surface(view_.port_width, view_.port_height);
+}
+
+void Renderer::begin_frame(Colour clear_colour) {
+  ensure_frame_surface();
+  targets_.clear();
+  if (surface_exists(frame_surface_)) {
+    targets_.push_back(
+        {frame_surface_, view_.x, view_.y, view_.x + view_.width, view_.y + view_.height});
+  }
+  apply_target();
+  set_shader(Shader::none);
+  set_blend(Blend::Normal);
+  backend_clear(clear_colour, 1);
+}
+
+void Renderer::begin_gui() {
+  targets_.clear();
+  if (surface_exists(frame_surface_)) {
+    double w = gui_w_ > 0 ? gui_w_ : view_.port_width;
+    double h = gui_h_ > 0 ? gui_h_ : view_.port_height;
+    targets_.push_back({frame_surface_, 0, 0, w, h});
+  }
+  apply_target();
+  set_shader(Shader::none);
+  set_blend(Blend::Normal);
+}
+
+void Renderer::begin_post_draw() {
+  targets_.clear();
+  apply_target();
+  set_shader(Shader::none);
+  backend_clear(kBlack, 1);
+  if (surface_exists(frame_surface_)) {
+    ++frames_rendered_;
+    if (auto_present_) {
+      ViewTransform t = view_transform();
+      set_blend(Blend::Copy);
+      draw_surface(frame_surface_, std::floor(t.offset_x()), std::floor(t.offset_y()));
+    }
+  }
+  set_blend(Blend::Normal);
+}
+
+void Renderer::present() {
+  if (keep_presented_) last_presented_ = read_window();
+  backend_present();
+}
+
+bool Renderer::write_screenshot(const std::string& path) {
+  Image img = last_presented_.empty() ? read_window() : last_presented_;
+  if (!write_png(path, img)) {
+    debug_log("screenshot: cannot write \"" + path + "\"");
+    return false;
+  }
+  return true;
+}
+
+PictureId Renderer::frame_to_picture(Colour background, int xorigin, int yorigin) {
+  if (!frame_rendered() || !surface_exists(frame_surface_)) return kNoPictureId;
+  int w = surface_width(frame_surface_), h = surface_height(frame_surface_);
+  SurfaceId tmp = create_surface(w, h);
+  if (tmp == kNoSurface) return kNoPictureId;
+  Blend saved_blend = blend_;
+  Shader saved_shader = shader_;
+  set_target(tmp);
+  backend_clear(background, 1);
+  set_shader(Shader::none);
+  set_blend(Blend::CopyKeepAlpha);
+  draw_surface(frame_surface_, 0, 0);
+  reset_target();
+  PictureId pic = picture_from_surface(tmp, 0, 0, w, h, xorigin, yorigin);
+  free_surface(tmp);
+  set_blend(saved_blend);
+  set_shader(saved_shader);
+  return pic;
+}
+
+// ---- state ----
+
+void Renderer::set_blend(Blend b) {
+  blend_ = b;
+  backend_state(blend_, shader_);
+}
+
+void Renderer::set_shader(Shader s) {
+  shader_ = s;
+  backend_state(blend_, shader_);
+}
+
+void Renderer::set_uniform(std::string_view name, float a, float b, float c, float d) {
+  if (shader_ == Shader::none) return;
+  const float v[4] = {a, b, c, d};
+  backend_uniform(shader_, name, v);
+}
+
+void Renderer::clear(Colour c, double alpha) { backend_clear(c, alpha); }
+
+// ---- drawing ----
+
+void Renderer::push_quad(PictureId id, int frame, double sx, double sy, double sw, double sh,
+                         double x, double y, double ox, double oy, double w, double h,
+                         double xscale, double yscale, double angle, Colour c, double a) {
+  SpriteQuad q;
+  q.picture = id;
+  q.frame = frame;
+  q.src_x = sx;
+  q.src_y = sy;
+  q.src_w = sw;
+  q.src_h = sh;
+  q.colour = c;
+  q.alpha = a;
+  const double lx[4] = {-ox, w - ox, w - ox, -ox};
+  const double ly[4] = {-oy, -oy, h - oy, h - oy};
+  double cs = 1, sn = 0;
+  if (angle != 0) {
+    double rad = angle * kPi / 180.0;
+    cs = std::cos(rad);
+    sn = std::sin(rad);
+  }
+  for (int i = 0; i < 4; ++i) {
+    double px = lx[i] * xscale, py = ly[i] * yscale;
+    // Counter-clockwise on screen with y growing down.
+    q.corner[i] = {x + px * cs + py * sn, y - px * sn + py * cs};
+  }
+  backend_quad(q);
+}
+
+void Renderer::draw_sprite(PictureId id, double frame, double x, double y, double xscale,
+                           double yscale, double angle, Colour colour, double alpha) {
+  const PictureInfo* p = picture_info(id);
+  if (!p) return;
+  push_quad(id, wrap_frame(frame, p->frames), 0, 0, p->width, p->height, x, y, p->xorigin,
+            p->yorigin, p->width, p->height, xscale, yscale, angle, colour, alpha);
+}
+
+void Renderer::draw_sprite_part(PictureId id, double frame, double left, double top,
+                                double width, double height, double x, double y, double xscale,
+                                double yscale, Colour colour, double alpha) {
+  const PictureInfo* p = picture_info(id);
+  if (!p) return;
+  double l = std::clamp(left, 0.0, static_cast<double>(p->width));
+  double t = std::clamp(top, 0.0, static_cast<double>(p->height));
+  double r = std::clamp(left + width, 0.0, static_cast<double>(p->width));
+  double b = std::clamp(top + height, 0.0, static_cast<double>(p->height));
+  if (r <= l || b <= t) return;
+  x += (l - left) * xscale;
+  y += (t - top) * yscale;
+  push_quad(id, wrap_frame(frame, p->frames), l, t, r - l, b - t, x, y, 0, 0, r - l, b - t,
+            xscale, yscale, 0, colour, alpha);
+}
+
+void Renderer::draw_sprite_stretched(PictureId id, double frame, double x, double y,
+                                     double width, double height, Colour colour, double alpha) {
+  const PictureInfo* p = picture_info(id);
+  if (!p) return;
+  int f = wrap_frame(frame, p->frames);
+  const Slice& s = p->slice;
+  if (!s.active()) {
+    push_quad(id, f, 0, 0, p->width, p->height, x, y, 0, 0, width, height, 1, 1, 0, colour,
+              alpha);
+    return;
+  }
+  // Borders keep their pixel size unless the target is smaller than both together.
+  double bl = s.left, br = s.right, bt = s.top, bb = s.bottom;
+  if (bl + br > width && bl + br > 0) {
+    double k = width / (bl + br);
+    bl *= k;
+    br *= k;
+  }
+  if (bt + bb > height && bt + bb > 0) {
+    double k = height / (bt + bb);
+    bt *= k;
+    bb *= k;
+  }
+  const double sx[4] = {0, static_cast<double>(s.left), static_cast<double>(p->width - s.right),
+                        static_cast<double>(p->width)};
+  const double sy[4] = {0, static_cast<double>(s.top), static_cast<double>(p->height - s.bottom),
+                        static_cast<double>(p->height)};
+  const double dx[4] = {x, x + bl, x + width - br, x + width};
+  const double dy[4] = {y, y + bt, y + height - bb, y + height};
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      double sw = sx[i + 1] - sx[i], sh = sy[j + 1] - sy[j];
+      double dw = dx[i + 1] - dx[i], dh = dy[j + 1] - dy[j];
+      if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
+      push_quad(id, f, sx[i], sy[j], sw, sh, dx[i], dy[j], 0, 0, dw, dh, 1, 1, 0, colour, alpha);
+    }
+  }
+}
+
+void Renderer::draw_surface(SurfaceId id, double x, double y, double xscale, double yscale,
+                            Colour colour, double alpha) {
+  if (!surface_exists(id)) return;
+  const SurfaceEntry& s = surfaces_.at(id);
+  SpriteQuad q;
+  q.src_w = s.width;
+  q.src_h = s.height;
+  q.colour = colour;
+  q.alpha = alpha;
+  double w = s.width * xscale, h = s.height * yscale;
+  q.corner[0] = {x, y};
+  q.corner[1] = {x + w, y};
+  q.corner[2] = {x + w, y + h};
+  q.corner[3] = {x, y + h};
+  backend_surface_quad(id, q);
+}
+
+void Renderer::fill_rect(double x1, double y1, double x2, double y2, Colour colour,
+                         double alpha) {
+  fill_rect(x1, y1, x2, y2, colour, colour, colour, colour, alpha);
+}
+
+void Renderer::fill_rect(double x1, double y1, double x2, double y2, Colour c1, Colour c2,
+                         Colour c3, Colour c4, double alpha) {
+  float a = static_cast<float>(alpha);
+  float l = static_cast<float>(std::min(x1, x2)), r = static_cast<float>(std::max(x1, x2));
+  float t = static_cast<float>(std::min(y1, y2)), b = static_cast<float>(std::max(y1, y2));
+  const Vertex v[6] = {{l, t, c1, a}, {r, t, c2, a}, {r, b, c3, a},
+                       {l, t, c1, a}, {r, b, c3, a}, {l, b, c4, a}};
+  backend_triangles(Primitive::TriangleList, v, kNoPictureId, 0);
+}
+
+void Renderer::outline_rect(double x1, double y1, double x2, double y2, Colour colour,
+                            double alpha, double width) {
+  double l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
+  double w = std::max(width, 0.0);
+  if (2 * w >= r - l || 2 * w >= b - t) {
+    fill_rect(l, t, r, b, colour, alpha);
+    return;
+  }
+  fill_rect(l, t, r, t + w, colour, alpha);
+  fill_rect(l, b - w, r, b, colour, alpha);
+  fill_rect(l, t + w, l + w, b - w, colour, alpha);
+  fill_rect(r - w, t + w, r, b - w, colour, alpha);
+}
+
+void Renderer::fill_circle(double x, double y, double r, Colour colour, double alpha,
+                           int segments) {
+  segments = std::clamp(segments, 3, 1024);
+  std::vector<Vertex> v;
+  v.reserve(segments * 3);
+  float a = static_cast<float>(alpha);
+  auto at = [&](double t) {
+    return Vertex{static_cast<float>(x + r * std::cos(t)), static_cast<float>(y + r * std::sin(t)),
+                  colour, a};
+  };
+  for (int i = 0; i < segments; ++i) {
+    v.push_back({static_cast<float>(x), static_cast<float>(y), colour, a});
+    v.push_back(at(2 * kPi * i / segments));
+    v.push_back(at(2 * kPi * (i + 1) / segments));
+  }
+  backend_triangles(Primitive::TriangleList, v, kNoPictureId, 0);
+}
+
+void Renderer::outline_circle(double x, double y, double r, Colour colour, double alpha,
+                              double width, int segments) {
+  segments = std::clamp(segments, 3, 1024);
+  double ri = std::max(r - width / 2, 0.0), ro = r + width / 2;
+  std::vector<Vertex> v;
+  float a = static_cast<float>(alpha);
+  for (int i = 0; i <= segments; ++i) {
+    double t = 2 * kPi * i / segments;
+    v.push_back({static_cast<float>(x + ro * std::cos(t)), static_cast<float>(y + ro * std::sin(t)),
+                 colour, a});
+    v.push_back({static_cast<float>(x + ri * std::cos(t)), static_cast<float>(y + ri * std::sin(t)),
+                 colour, a});
+  }
+  backend_triangles(Primitive::TriangleStrip, v, kNoPictureId, 0);
+}
+
+void Renderer::draw_line(double x1, double y1, double x2, double y2, double width, Colour colour,
+                         double alpha) {
+  double dx = x2 - x1, dy = y2 - y1;
+  double len = std::hypot(dx, dy);
+  if (len <= 0 || !(width > 0)) return;
+  double nx = -dy / len * width / 2, ny = dx / len * width / 2;
+  float a = static_cast<float>(alpha);
+  auto V = [&](double px, double py) {
+    return Vertex{static_cast<float>(px), static_cast<float>(py), colour, a};
+  };
+  const Vertex v[6] = {V(x1 + nx, y1 + ny), V(x2 + nx, y2 + ny), V(x2 - nx, y2 - ny),
+                       V(x1 + nx, y1 + ny), V(x2 - nx, y2 - ny), V(x1 - nx, y1 - ny)};
+  backend_triangles(Primitive::TriangleList, v, kNoPictureId, 0);
+}
+
+void Renderer::draw_triangles(Primitive kind, std::span<const Vertex> vertices,
+                              PictureId texture, int frame) {
+  if (texture != kNoPictureId && !picture_exists(texture)) return;
+  size_t n = vertices.size();
+  if (kind == Primitive::TriangleList) n -= n % 3;
+  if (n < 3) return;
+  frame = wrap_frame(frame, picture_frames(texture));
+  backend_triangles(kind, vertices.first(n), texture, frame);
+}
+
+// ---- text ----
+
+FontId Renderer::create_font(int size, bool bold) {
+  fonts_.push_back({std::clamp(size, 1, 512), bold});
+  return static_cast<FontId>(fonts_.size() - 1);
+}
+
+void Renderer::set_font(FontId f) {
+  font_ = (f >= 0 && f < static_cast<FontId>(fonts_.size())) ? f : kDefaultFont;
+}
+
+PictureId Renderer::text_picture(std::string_view text) {
+  std::string key = std::to_string(font_) + ":" + std::to_string(static_cast<int>(halign_)) +
+                    ":" + std::string(text);
+  auto it = text_cache_.find(key);
+  if (it != text_cache_.end()) return it->second;
+  if (text_cache_.size() >= kTextCacheLimit) {
+    std::vector<PictureId> ids;
+    for (auto& [k, id] : text_cache_) ids.push_back(id);
+    text_cache_.clear();
+    for (PictureId id : ids) free_picture(id);
+  }
+  const Font& f = fonts_[font_];
+  TextStyle style{f.size, f.bold, false};
+  Image img = render_text(text, style, 0, halign_);
+  PictureId id = img.empty() ? kNoPictureId : create_picture(img);
+  text_cache_.emplace(std::move(key), id);
+  return id;
+}
+
+void Renderer::draw_text(double x, double y, std::string_view text, double xscale,
+                         double yscale, double angle, Colour colour, double alpha) {
+  PictureId id = text_picture(text);
+  const PictureInfo* p = picture_info(id);
+  if (!p) return;
+  double ox = halign_ == HAlign::Left ? 0 : halign_ == HAlign::Centre ? p->width / 2.0 : p->width;
+  double oy = valign_ == VAlign::Top ? 0 : valign_ == VAlign::Middle ? p->height / 2.0 : p->height;
+  push_quad(id, 0, 0, 0, p->width, p->height, x, y, ox, oy, p->width, p->height, xscale, yscale,
+            angle, colour, alpha);
+}
+
+double Renderer::text_width(std::string_view text) { return picture_width(text_picture(text)); }
+
+double Renderer::text_height(std::string_view text) {
+  return picture_height(text_picture(text));
+}
+
+// ---- the process-wide renderer ----
+
+Renderer& renderer() {
+  if (g_current) return *g_current;
+  static NullRenderer fallback;
+  return fallback;
+}
+
+void set_renderer(Renderer* r) { g_current = r; }
+
+ScopedRenderer::ScopedRenderer(Renderer& r) : previous_(g_current) { g_current = &r; }
+
+ScopedRenderer::~ScopedRenderer() { g_current = previous_; }
+
+}  // namespace tc

@@ -1,0 +1,200 @@
+// Picture and surface bookkeeping without a GL context.
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/gfx/null_renderer.h"
+#include "platform/gfx/png.h"
+#include "platform/runtime/log.h"
+
+namespace fs = std::filesystem;
+
+namespace tc {
+namespace {
+
+class PicturesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::path(::testing::TempDir()) / ("gfx_pictures_" + std::to_string(::getpid()));
+    fs::create_directories(root_ / "UI");
+    r_.set_files_root(root_.string());
+    Image strip(12, 5);
+    for (size_t i = 0; i < strip.rgba.size(); ++i) strip.rgba[i] = static_cast<uint8_t>(i);
+    ASSERT_TRUE(write_png((root_ / "UI/strip.png").string(), strip));
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  void write_file(const std::string& name, const std::string& bytes) {
+    std::ofstream(root_ / name, std::ios::binary) << bytes;
+  }
+
+  fs::path root_;
+  NullRenderer r_;
+};
+
+TEST_F(PicturesTest, StripLoadsAsFramesWithSizesAndDefaultTouchBox) {
+  PictureId id = r_.load_picture("UI/strip.png", 3);
+  ASSERT_NE(id, kNoPictureId);
+  EXPECT_EQ(r_.picture_width(id), 4);
+  EXPECT_EQ(r_.picture_height(id), 5);
+  EXPECT_EQ(r_.picture_frames(id), 3);
+  Box b = r_.touch_box(id);
+  EXPECT_EQ(b.right - b.left, 4);
+  EXPECT_EQ(b.bottom - b.top, 5);
+  // The second frame's pixels come from columns 4..7 of the strip.
+  Image f1 = r_.read_picture(id, 1);
+  ASSERT_EQ(f1.width, 4);
+  EXPECT_EQ(f1.at(0, 0)[0], static_cast<uint8_t>(4 * 4));
+}
+
+TEST_F(PicturesTest, BadFilesAndPathsFailWithOneLineAndFallBack) {
+  Image good(8, 8);
+  ASSERT_TRUE(write_png((root_ / "good.png").string(), good));
+  std::ifstream in(root_ / "good.png", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  write_file("truncated.png", bytes.substr(0, bytes.size() / 2));
+  write_file("corrupt.png", "\x89PNG\r\n\x1a\nthis is not a picture at all");
+  write_file("empty.png", "");
+  const char* cases[] = {"missing.png",    "truncated.png",   "corrupt.png", "empty.png",
+                         "../outside.png", "UI/../strip.png", "/etc/passwd", ""};
+  for (const char* file : cases) {
+    SCOPED_TRACE(file);
+    LogCapture cap;
+    int before = r_.picture_count();
+    EXPECT_EQ(r_.load_picture(file), kNoPictureId);
+    EXPECT_EQ(cap.lines().size(), 1u);
+    EXPECT_EQ(r_.load_picture_or_fallback(file), r_.fallback_picture());
+    EXPECT_EQ(r_.picture_count(), before);
+  }
+}
+
+TEST_F(PicturesTest, FreedIdsNeverComeBackAndTheFallbackStays) {
+  PictureId a = r_.load_picture("UI/strip.png");
+  r_.free_picture(a);
+  EXPECT_FALSE(r_.picture_exists(a));
+  PictureId b = r_.load_picture("UI/strip.png");
+  EXPECT_NE(a, b);
+  EXPECT_FALSE(r_.picture_exists(a));
+  EXPECT_EQ(r_.picture_width(a), 0);
+  EXPECT_EQ(r_.picture_frames(a), 1);
+
+  PictureId fb = r_.fallback_picture();
+  r_.free_picture(fb);
+  r_.set_picture_origin(fb, 3, 3);
+  EXPECT_TRUE(r_.picture_exists(fb));
+  EXPECT_EQ(r_.picture_info(fb)->xorigin, 0);
+  EXPECT_EQ(r_.picture_width(fb), 32);
+  EXPECT_EQ(r_.picture_count(), 1);
+}
+
+TEST_F(PicturesTest, FallbackIsAMagentaAndWhiteChecker) {
+  Image img = r_.read_picture(r_.fallback_picture());
+  ASSERT_EQ(img.width, 32);
+  const uint8_t* a = img.at(0, 0);
+  const uint8_t* b = img.at(8, 0);
+  EXPECT_EQ((std::array<int, 4>{a[0], a[1], a[2], a[3]}), (std::array<int, 4>{255, 0, 255, 255}));
+  EXPECT_EQ((std::array<int, 4>{b[0], b[1], b[2], b[3]}),
+            (std::array<int, 4>{255, 255, 255, 255}));
+}
+
+TEST_F(PicturesTest, TouchBoxIsSetAroundTheOriginAndStaysWhenTheOriginMoves) {
+  PictureId id = r_.create_picture(Image(40, 20), 1, 20, 10);
+  r_.set_touch_box(id, -30, -20, 30, 20);
+  Box b = r_.touch_box(id);
+  EXPECT_EQ(b.left, -30);
+  EXPECT_EQ(b.bottom, 20);
+  r_.set_picture_origin(id, 0, 0);
+  b = r_.touch_box(id);
+  EXPECT_EQ(b.left, -10);
+  EXPECT_EQ(b.top, -10);
+}
+
+TEST_F(PicturesTest, MalformedImagesAreRefused) {
+  LogCapture cap;
+  Image wrong(4, 4);
+  wrong.rgba.resize(7);
+  EXPECT_EQ(r_.create_picture(Image()), kNoPictureId);
+  EXPECT_EQ(r_.create_picture(wrong), kNoPictureId);
+  EXPECT_EQ(r_.create_picture(Image(2, 2), 3), kNoPictureId);
+  EXPECT_EQ(cap.lines().size(), 3u);
+}
+
+TEST(Surfaces, ZeroSizedSurfacesAreRefusedWithOneLineEach) {
+  NullRenderer r;
+  const int sizes[][2] = {{0, 10}, {10, 0}, {-5, 5}, {0, 0}};
+  for (auto& s : sizes) {
+    LogCapture cap;
+    SurfaceId id = r.create_surface(s[0], s[1]);
+    EXPECT_EQ(id, kNoSurface);
+    EXPECT_EQ(cap.lines().size(), 1u);
+    EXPECT_FALSE(r.set_target(id));
+  }
+}
+
+TEST(Surfaces, LossIsDetectedAndTheRenderedFrameIsRebuilt) {
+  NullRenderer r(100, 100);
+  r.set_view(View{0, 0, 100, 100, 100, 100});
+  SurfaceId s = r.create_surface(20, 10);
+  EXPECT_TRUE(r.surface_exists(s));
+  r.begin_frame();
+  SurfaceId frame = r.frame_surface();
+  r.lose_surfaces();
+  EXPECT_FALSE(r.surface_exists(s));
+  EXPECT_FALSE(r.surface_exists(frame));
+  EXPECT_EQ(r.picture_from_surface(s, 0, 0, 5, 5), kNoPictureId);
+  r.begin_frame();
+  EXPECT_TRUE(r.surface_exists(r.frame_surface()));
+  EXPECT_EQ(r.surface_width(r.frame_surface()), 100);
+}
+
+TEST(Surfaces, CutsAreClippedToTheSurfaceAndKeepTheirOrigin) {
+  NullRenderer r;
+  SurfaceId s = r.create_surface(50, 40);
+  PictureId p = r.picture_from_surface(s, 30, 30, 40, 40, 10, 10);
+  EXPECT_EQ(r.picture_width(p), 20);
+  EXPECT_EQ(r.picture_height(p), 10);
+  EXPECT_EQ(r.picture_info(p)->xorigin, 10);
+  LogCapture cap;
+  EXPECT_EQ(r.picture_from_surface(s, 60, 0, 10, 10), kNoPictureId);
+  EXPECT_EQ(cap.lines().size(), 1u);
+}
+
+TEST(Surfaces, FrameCopyNeedsARenderedFrame) {
+  NullRenderer r(60, 80);
+  EXPECT_EQ(r.frame_to_picture(), kNoPictureId);
+  r.begin_frame();
+  r.begin_post_draw();
+  r.present();
+  PictureId p = r.frame_to_picture(kWhite, 30, 40);
+  ASSERT_NE(p, kNoPictureId);
+  EXPECT_EQ(r.picture_width(p), 60);
+  EXPECT_EQ(r.picture_height(p), 80);
+}
+
+TEST(PathJoin, RefusesEscapesAndJoinsPlainPaths) {
+  std::string out;
+  EXPECT_TRUE(join_files_path("/data", "UI/dlg/a.png", out));
+  EXPECT_EQ(out, "/data/UI/dlg/a.png");
+  EXPECT_TRUE(join_files_path("/data/", "a..b.png", out));
+  EXPECT_EQ(out, "/data/a..b.png");
+  for (const char* bad : {"..", "../a.png", "a/../../b", "a\\..\\b", "/abs", "\\abs"}) {
+    EXPECT_FALSE(join_files_path("/data", bad, out)) << bad;
+  }
+}
+
+TEST(Accessor, DefaultsToANullRendererAndScopesAnInstalledOne) {
+  Renderer& fallback = renderer();
+  EXPECT_NE(dynamic_cast<NullRenderer*>(&fallback), nullptr);
+  NullRenderer mine;
+  {
+    ScopedRenderer scope(mine);
+    EXPECT_EQ(&renderer(), &mine);
+  }
+  EXPECT_EQ(&renderer(), &fallback);
+}
+
+}  // namespace
+}  // namespace tc
