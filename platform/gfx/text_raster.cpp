@@ -71,6 +71,7 @@ struct TextState {
       if (f) TTF_CloseFont(f);
     }
     if (ttf_ready) TTF_Quit();
+    if (fc_ready) FcFini();
   }
 };
 
