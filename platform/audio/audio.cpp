@@ -22,6 +22,9 @@ namespace {
 // to ride out a slow frame with a real device.
 constexpr long kChunkFrames = 4096;
 constexpr std::size_t kQueuedChunks = 4;
+// Starting a line decodes only this many chunks (about 0.19 s), so that the frame that asks
+// for it is not held up; the next frames fill the queue.
+constexpr std::size_t kStartChunks = 2;
 
 struct Decoding {
   int index;
@@ -456,7 +459,7 @@ Stream Audio::open_stream(const std::string& path) {
   return Stream{streams_.back().id};
 }
 
-bool Audio::refill(Voice& v) {
+bool Audio::refill(Voice& v, std::size_t chunks) {
   StreamState* s = nullptr;
   for (StreamState& st : streams_)
     if (st.id == v.stream) s = &st;
@@ -469,7 +472,7 @@ bool Audio::refill(Voice& v) {
     v.queued.pop_front();
   }
   Pcm chunk;
-  while (!v.eof && v.queued.size() < kQueuedChunks) {
+  while (!v.eof && v.queued.size() < chunks) {
     std::string error;
     long frames = s->decoder->read(kChunkFrames, chunk, &error);
     if (frames <= 0) {
@@ -504,7 +507,7 @@ PlayingSound Audio::play_stream(Stream stream, int priority) {
   v->stream = stream.id;
   v->rate = rate;
   const std::uint32_t id = v->id;
-  if (!refill(*v)) {
+  if (!refill(*v, kStartChunks)) {
     debug_log("audio: no audio in stream " + path);
     stop(PlayingSound{id});
     return {};
@@ -552,7 +555,7 @@ void Audio::advance_frame() {
   for (Voice& v : voices_) {
     apply_gain(v);
     if (v.stream) {
-      refill(v);
+      refill(v, kQueuedChunks);
       // A real device may drain the queue during a long frame; carry on where it stopped.
       if (!v.eof && mixer_->state(v.source) == SourceState::stopped) mixer_->play(v.source);
     }

@@ -161,7 +161,7 @@ class Audio {
   void apply_gain(Voice& v);
   double group_gain_now(int group) const;
   GroupState& group_state(int group);
-  bool refill(Voice& v);
+  bool refill(Voice& v, std::size_t chunks);
 
   std::unique_ptr<Mixer> mixer_;
   AudioOutput output_;

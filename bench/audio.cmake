@@ -1,0 +1,7 @@
+tc_add_bench(bench_audio SOURCES ${CMAKE_CURRENT_LIST_DIR}/audio_bench.cpp LIBS tc_audio)
+if(TARGET bench_audio)
+  target_compile_definitions(bench_audio PRIVATE TC_TEST_AUDIO="${CMAKE_BINARY_DIR}/test-audio")
+  if(TARGET tc_test_audio)
+    add_dependencies(bench_audio tc_test_audio)
+  endif()
+endif()
