@@ -126,6 +126,7 @@ TEST_F(ChoiceTest, FollowUp41TakesTheStoredColourWithoutRoll) {
     g.short_second_color = kRed;
     queue().push_back(41);
     EXPECT_EQ(choose(), 41);
+    EXPECT_EQ(g.short_game_num, 41);
     EXPECT_EQ(queue().back(), 21);
     EXPECT_EQ(g.cnt_after_rm_short_8, c.counter_after);
     if (c.expected_colour != kNoColour) {
@@ -245,7 +246,9 @@ TEST_F(ChoiceTest, ExhaustedQueueStartsASavedShuffledCycleOnce) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->mini_games_list_shuff, m.mini_games_list);
     auto without = saved->mini_games_list_shuff;
-    without.erase(std::find(without.rbegin(), without.rend(), game).base() - 1);
+    auto last = std::find(without.rbegin(), without.rend(), game);
+    ASSERT_NE(last, without.rend());
+    without.erase(std::next(last).base());
     EXPECT_EQ(without, m.mini_games_list_shuff);
   }
 }

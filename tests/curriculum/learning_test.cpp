@@ -81,6 +81,7 @@ TEST_F(LearningTest, ColourListsPerRoom) {
   const Case cases[] = {
       {"plain", rm_short(21), 2, 1, {}, 3, {1, 1}},
       {"game 4", rm_short(4), 7, 2, {}, 9, {4, 3}},
+      {"game 4, first colour fewer", rm_short(4), 8, 1, {}, 12, {4, 4, 3}},
       {"game 9", rm_short(9), 13, 6, {kGreen, kBlack}, 19, {5, 4, 4}},
       {"game 19", rm_short(19), 3, 1, {}, 5, {2, 2}},
       {"game 22", rm_short(22), 1, 3, {}, 7, {4}},
