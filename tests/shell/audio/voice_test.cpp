@@ -109,11 +109,12 @@ TEST_F(Voice, PostDelayHoldsCallbackAndStillBlocks) {
   tc::Ref<obj_fsnd> r = snd_lfplay("named", 2, l, 4, 30);
   ASSERT_TRUE(r);
   g.step_until([&] { return r.exists() && r->is_set == 0; }, 60);
+  uint64_t ended_at = g.world().frame();
+  g.step(4);
   EXPECT_TRUE(l->heard.empty());
   EXPECT_TRUE(tc::approx_eq(g.group0(), 1)) << "the sound is over, only the wait is left";
   // Waiting out its delay, the record still wins over an equal line.
   EXPECT_FALSE(snd_lfplay("line_1s", 2));
-  uint64_t ended_at = g.world().frame();
   g.step_until([&] { return !l->heard.empty(); }, 60);
   EXPECT_EQ(l->heard[0].second - ended_at, 30u);
   EXPECT_FALSE(r.exists());
