@@ -7,7 +7,8 @@
 #include <sstream>
 #include <thread>
 
-#include "app/demo_rooms.h"
+#include "app/platform.h"
+#include "app/room_table.h"
 #include "platform/input/attach.h"
 #include "platform/input/input.h"
 #include "platform/input/script.h"
@@ -15,6 +16,7 @@
 #include "platform/runtime/log.h"
 #include "platform/runtime/random.h"
 #include "platform/runtime/world.h"
+#include "platform/services/services.h"
 
 namespace tc {
 namespace {
@@ -50,7 +52,9 @@ int run_app(const Options& o) {
   bool have_script = !o.input_file.empty();
   if (have_script && !load_script(o.input_file, script)) return 2;
 
+  Platform platform(o);
   World w;
+  platform.attach(w);
   attach_input(w, input(), have_script ? &script : nullptr);
   if (o.log_rooms) {
     w.add_phase_hook(Phase::RoomStart, [&w] {
@@ -58,8 +62,9 @@ int run_app(const Options& o) {
       std::fflush(stdout);
     });
   }
-  add_demo_rooms(w);
-  w.start(kDemoFirstRoom);
+  add_game_rooms(w, o.os_type);
+  w.start(first_room());
+  consent().begin();
 
   uint64_t limit = UINT64_MAX;
   if (o.frames)
@@ -68,10 +73,12 @@ int run_app(const Options& o) {
     limit = have_script ? script.last_frame() + kHeadlessTail : kHeadlessDefaultFrames;
   const auto frame_time = std::chrono::microseconds(1000000 / kFrameRate);
   auto next = std::chrono::steady_clock::now();
-  while (w.frame() < limit) {
-    w.step_frame(!o.headless);
-    if (!o.headless) {
+  while (w.frame() < limit && platform.running()) {
+    w.step_frame();
+    if (platform.has_window()) {
       next += frame_time;
+      auto now = std::chrono::steady_clock::now();
+      if (next < now - frame_time * 5) next = now;  // after a stall, do not race to catch up
       std::this_thread::sleep_until(next);
     }
   }

@@ -41,6 +41,8 @@ const char* usage_text() {
          "                     (default 4, the phone behaviour)\n"
          "  --age-gate         the consent service asks for an age gate after start-up\n"
          "  --consent VALUE    the consent value the consent service reports (default 1)\n"
+         "  --pack-base URL    where language packs come from (http, https or file address;\n"
+         "                     default: the repository built beside the program)\n"
          "  --help             this text\n";
 }
 
@@ -87,13 +89,14 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         return fail("--os-type needs 0, 3 or 4");
       o.os_type = static_cast<int>(n);
     } else if (a == "--save-dir" || a == "--input" || a == "--screenshot" ||
-               a == "--datafiles" || a == "--consent") {
+               a == "--datafiles" || a == "--consent" || a == "--pack-base") {
       if (!value(v) || v.empty()) return fail(a + " needs a value");
       if (a == "--save-dir") o.save_dir = v;
       if (a == "--input") o.input_file = v;
       if (a == "--screenshot") o.screenshot = v;
       if (a == "--datafiles") o.datafiles = v;
       if (a == "--consent") o.consent = v;
+      if (a == "--pack-base") o.pack_base = v;
     } else {
       return fail("unknown option '" + a + "' (see --help)");
     }

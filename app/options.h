@@ -23,6 +23,7 @@ struct Options {
   int os_type = 4;  // 0 desktop developer build, 3 iOS, 4 Android behaviour
   bool age_gate = false;
   std::string consent = "1";
+  std::string pack_base;  // where language packs are fetched from (http, https or file)
   bool help = false;
 };
 

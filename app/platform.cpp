@@ -1,0 +1,107 @@
+#include "app/platform.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/gfx/gl_renderer.h"
+#include "platform/gfx/null_renderer.h"
+#include "platform/input/input.h"
+#include "platform/input/sdl_input.h"
+#include "platform/runtime/log.h"
+#include "platform/services/services.h"
+#include "platform/storage/storage.h"
+
+namespace tc {
+
+struct Platform::WindowInput {
+  SdlInputBackend backend;
+};
+
+Platform::Platform(const Options& o) : options_(o) {
+  std::filesystem::path root = IncludedFiles::find_root(o.datafiles);
+  std::filesystem::path save =
+      o.save_dir.empty() ? default_save_dir() : std::filesystem::path(o.save_dir);
+  set_storage(std::make_unique<Storage>(root, save));
+
+  GlOptions gl;
+  gl.width = o.window_w;
+  gl.height = o.window_h;
+  gl.headless = o.headless;
+  gl.vsync = !o.headless;
+  if (auto r = GlRenderer::create(gl)) {
+    window_ = !o.headless;
+    renderer_ = std::move(r);
+  } else {
+    debug_log("no GL context: running without drawing");
+    renderer_ = std::make_unique<NullRenderer>(o.window_w, o.window_h);
+  }
+  renderer_->set_files_root(root.string());
+  if (!o.screenshot.empty()) renderer_->set_keep_presented(true);
+  set_renderer(renderer_.get());
+
+  audio_ = Audio::open(o.headless ? AudioOutput::loopback : AudioOutput::device);
+  audio_->add_assets((root / "sounds").string());
+  set_audio(audio_.get());
+
+  if (window_) {
+    Renderer* r = renderer_.get();
+    window_input_ = std::make_unique<WindowInput>(WindowInput{SdlInputBackend([r](double px, double py) {
+      Point p = r->view_transform().window_to_room(px, py);
+      return std::pair{p.x, p.y};
+    })});
+  }
+}
+
+Platform::~Platform() {
+  if (!options_.screenshot.empty() && !renderer_->write_screenshot(options_.screenshot))
+    debug_log("could not write the screenshot " + options_.screenshot);
+  set_services(Services{});
+  set_audio(nullptr);
+  set_renderer(nullptr);
+  set_storage(nullptr);
+}
+
+void attach_renderer(World& w, Renderer& r) {
+  w.set_default_drawer([&r](Instance& i) {
+    r.draw_sprite(i.sprite_index, i.image_index, i.x, i.y, i.image_xscale, i.image_yscale,
+                  i.image_angle, static_cast<Colour>(i.image_blend), i.image_alpha);
+  });
+  w.set_frame_counter([&r](int picture) { return r.picture_frames(picture); });
+  w.add_phase_hook(Phase::DrawBegin, [&r] { r.begin_frame(kBlack); });
+  w.add_phase_hook(Phase::GuiBegin, [&r] { r.begin_gui(); });
+  w.add_phase_hook(Phase::PostDrawBegin, [&r] { r.begin_post_draw(); });
+  w.add_phase_hook(Phase::Present, [&r] { r.present(); });
+}
+
+void Platform::attach(World& w) {
+  ServicesConfig cfg;
+  cfg.save_dir = storage().save_dir();
+  cfg.offline = options_.offline;
+  cfg.os_type = options_.os_type;
+  cfg.age_gate = options_.age_gate;
+  cfg.consent = options_.consent;
+  cfg.pack_base = options_.pack_base;
+  cfg.on_keep_awake = [](bool on) {
+    if (on)
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
+  };
+  set_services(make_real_services(cfg, [&w](nlohmann::json n) { w.post_async(std::move(n)); }));
+
+  // Window events first: they feed the input that the next hook samples.
+  if (window_) w.add_phase_hook(Phase::FrameStart, [this] { pump_window_events(); });
+  attach_renderer(w, *renderer_);
+  w.add_phase_hook(Phase::FrameEnd, [this] { audio_->advance_frame(); });
+}
+
+void Platform::pump_window_events() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) closed_ = true;
+    window_input_->backend.handle(e, input());
+  }
+}
+
+bool Platform::running() const { return !closed_ && !os_services().quit_requested(); }
+
+}  // namespace tc
