@@ -18,18 +18,6 @@ bool same_colour(int a, int b) {
   return colour_index(a) == kLightBlueIndex && colour_index(b) == kLightBlueIndex;
 }
 
-std::vector<int> all_colour_values() {
-  std::vector<int> out;
-  for (const auto& c : kLearningColours) out.push_back(c.value);
-  return out;
-}
-
-std::vector<std::string_view> all_colour_names() {
-  std::vector<std::string_view> out;
-  for (const auto& c : kLearningColours) out.push_back(c.name);
-  return out;
-}
-
 std::vector<int> room_numbers() { return {kRoomNumbers.begin(), kRoomNumbers.end()}; }
 
 namespace {

@@ -59,9 +59,17 @@ int colour_index(int value);
 bool same_colour(int a, int b);
 
 // The twelve values in table order (`shorts_all_colors`).
-std::vector<int> all_colour_values();
+inline std::vector<int> all_colour_values() {
+  std::vector<int> out;
+  for (const auto& c : kLearningColours) out.push_back(c.value);
+  return out;
+}
 // The twelve names in table order (`shorts_name_colors`).
-std::vector<std::string_view> all_colour_names();
+inline std::vector<std::string_view> all_colour_names() {
+  std::vector<std::string_view> out;
+  for (const auto& c : kLearningColours) out.push_back(c.name);
+  return out;
+}
 
 // The menu's game list; the rotation is built from it backwards (58 stands twice).
 inline constexpr std::array<int, 40> kRoomNumbers{
