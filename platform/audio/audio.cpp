@@ -486,6 +486,8 @@ bool Audio::refill(Voice& v, std::size_t chunks) {
     }
     mixer_->queue(v.source, b);
     v.queued.emplace_back(b, frames);
+    // The decoder fills a chunk unless the file ends inside it.
+    if (frames < kChunkFrames) v.eof = true;
   }
   return !v.queued.empty();
 }

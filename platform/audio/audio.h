@@ -12,6 +12,9 @@
 // silent output) it renders exactly 1 / kFrameRate seconds of samples, so play positions
 // and group fades move with frames, never with the wall clock. With a sound device the
 // device plays in real time and advance_frame() refills streams and steps fades.
+// The headless mixer runs at 44.1 kHz (735 samples a frame): recordings made at that rate
+// play unresampled, so a 2.0 s file ends exactly after 120 frames. Other rates are
+// resampled and may end a frame later.
 //
 // Every failure (unknown name, missing or undecodable file) is one debug line and a none
 // result; nothing plays.

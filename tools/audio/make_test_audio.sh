@@ -14,6 +14,8 @@ tone "$out/stereo_1s.ogg" 1.0 2
 # A three-second line: a rising sweep with a tremolo, like a sentence's intonation.
 sox -q -n -r 44100 -c 1 "$out/line_3s.ogg" synth 3.0 sine 300-500 vol 0.5 tremolo 4 60
 tone "$out/click.ogg" 0.1 1
+# Shorter than one frame.
+tone "$out/tiny.ogg" 0.01 1
 # Cut inside the Vorbis headers, as a download that stopped early leaves it.
 head -c 600 "$out/tone_2s.ogg" > "$out/truncated.ogg"
 # Cut in the middle of the audio: the headers are whole, part of the samples are there.

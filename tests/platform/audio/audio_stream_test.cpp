@@ -39,7 +39,8 @@ TEST_P(AudioStreams, LinesOfOtherShapesEndOnTheirLastFrame) {
     const char* file;
     int frames;
   };
-  for (Case c : {Case{"line_3s.ogg", 180}, Case{"stereo_1s.ogg", 60}, Case{"click.ogg", 6}}) {
+  for (Case c : {Case{"line_3s.ogg", 180}, Case{"stereo_1s.ogg", 60}, Case{"click.ogg", 6},
+                 Case{"tiny.ogg", 1}}) {
     PlayingSound s = a->play_stream(a->open_stream(recording(c.file)));
     ASSERT_TRUE(s) << c.file;
     EXPECT_EQ(frames_until_end(*a, s), c.frames) << c.file;
