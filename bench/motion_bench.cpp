@@ -1,9 +1,9 @@
 // Per-frame costs of the motion layer at the sizes the game reaches: a room full of
 // skeletons, a busy particle burst, touch tests over many instances, the menu's sheep.
-#include <string>
-
 #include <benchmark/benchmark.h>
+
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/motion/collision.h"
 #include "platform/motion/particles.h"
@@ -29,14 +29,18 @@ std::string puppet_text(int bones) {
   nlohmann::json keys = nlohmann::json::object();
   for (int i = 0; i < bones; ++i) {
     std::string n = "b" + std::to_string(i);
-    if (i > 0) j["bones"].push_back({{"name", n}, {"parent", "b" + std::to_string(i - 1)}, {"x", 12}});
-    j["attachments"].push_back({{"name", "a" + n}, {"picture", "p.png"}, {"width", 20}, {"height", 14}});
+    if (i > 0)
+      j["bones"].push_back({{"name", n}, {"parent", "b" + std::to_string(i - 1)}, {"x", 12}});
+    j["attachments"].push_back(
+        {{"name", "a" + n}, {"picture", "p.png"}, {"width", 20}, {"height", 14}});
     j["slots"].push_back({{"name", "slot" + n}, {"bone", n}, {"attachment", "a" + n}});
     keys[n] = {{{"frame", 0}, {"rotation", 0}, {"x", 12}},
                {{"frame", 30}, {"rotation", 15}, {"x", 14}},
                {{"frame", 60}, {"rotation", 0}, {"x", 12}}};
   }
-  j["animations"] = {{{"name", "idle"}, {"duration", 60}, {"bones", keys},
+  j["animations"] = {{{"name", "idle"},
+                      {"duration", 60},
+                      {"bones", keys},
                       {"events", {{{"frame", 30}, {"name", "step"}}}}}};
   return j.dump();
 }
@@ -54,7 +58,8 @@ World& bench_world() {
 
 void BM_SkeletonRoomFrame(benchmark::State& state) {
   World& w = bench_world();
-  SkeletonAsset a = parse_skeleton(puppet_text(20), "puppet", "", [](const std::string&) { return 1; });
+  SkeletonAsset a =
+      parse_skeleton(puppet_text(20), "puppet", "", [](const std::string&) { return 1; });
   std::vector<Ref<Puppet>> made;
   for (int i = 0; i < state.range(0); ++i) {
     auto p = w.create<Puppet>(20.0 * i, 300);
@@ -80,7 +85,8 @@ BENCHMARK(BM_SkeletonRoomFrame)->Arg(8)->Arg(40)->Unit(benchmark::kMicrosecond);
 void BM_SkeletonParse(benchmark::State& state) {
   std::string text = puppet_text(40);
   for (auto _ : state)
-    benchmark::DoNotOptimize(parse_skeleton(text, "puppet", "", [](const std::string&) { return 1; }));
+    benchmark::DoNotOptimize(
+        parse_skeleton(text, "puppet", "", [](const std::string&) { return 1; }));
   state.SetLabel("40 bones, 40 slots, one keyed animation");
 }
 BENCHMARK(BM_SkeletonParse)->Unit(benchmark::kMicrosecond);
@@ -97,7 +103,8 @@ void BM_ParticleUpdate(benchmark::State& state) {
   smoke.set_life(15, 30);
   ParticleSystem sys(false);
   for (auto _ : state) {
-    if (sys.count() < state.range(0)) sys.burst(100, 100, smoke, static_cast<int>(state.range(0)) / 10);
+    if (sys.count() < state.range(0))
+      sys.burst(100, 100, smoke, static_cast<int>(state.range(0)) / 10);
     sys.update();
   }
   state.SetLabel("about " + std::to_string(state.range(0)) + " live particles");

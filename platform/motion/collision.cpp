@@ -71,8 +71,8 @@ const Mask* sprite_mask(Renderer& r, PictureId id, int frame, const PictureInfo&
   }
   Image img = r.read_picture(id, frame);
   if (img.empty()) return nullptr;
-  Mask m{&r, id, frame, img.width, img.height,
-         std::vector<uint8_t>(static_cast<size_t>(img.width) * img.height)};
+  Mask m{&r,        id,         frame,
+         img.width, img.height, std::vector<uint8_t>(static_cast<size_t>(img.width) * img.height)};
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x) m.solid[y * img.width + x] = img.at(x, y)[3] > 0;
   if (masks.size() >= kMaskCache) masks.erase(masks.begin());
@@ -109,8 +109,10 @@ std::optional<bool> sprite_exact(const Instance& i, double cx, double cy, double
   // Every pixel whose centre lies within the circle, found through the circle's box.
   Box around = transform_box(inv, Box{-rad, -rad, rad, rad});
   Point c = to_pixel(cx, cy);
-  int x0 = static_cast<int>(std::floor(c.x + around.left)), x1 = static_cast<int>(std::ceil(c.x + around.right));
-  int y0 = static_cast<int>(std::floor(c.y + around.top)), y1 = static_cast<int>(std::ceil(c.y + around.bottom));
+  int x0 = static_cast<int>(std::floor(c.x + around.left)),
+      x1 = static_cast<int>(std::ceil(c.x + around.right));
+  int y0 = static_cast<int>(std::floor(c.y + around.top)),
+      y1 = static_cast<int>(std::ceil(c.y + around.bottom));
   x0 = std::max(x0, 0), y0 = std::max(y0, 0);
   x1 = std::min(x1, m->width - 1), y1 = std::min(y1, m->height - 1);
   for (int py = y0; py <= y1; ++py)
@@ -191,13 +193,15 @@ bool instances_overlap(const Instance& a, const Instance& b) {
 
 InstRef instance_at_point(const KindInfo& kind, double x, double y, bool exact,
                           const Instance* skip) {
-  auto v = matching(kind, skip, true, [&](Instance& i) { return point_in_instance(i, x, y, exact); });
+  auto v =
+      matching(kind, skip, true, [&](Instance& i) { return point_in_instance(i, x, y, exact); });
   return v.empty() ? InstRef() : v.front();
 }
 
 std::vector<InstRef> instances_at_point(const KindInfo& kind, double x, double y, bool exact,
                                         const Instance* skip) {
-  return matching(kind, skip, false, [&](Instance& i) { return point_in_instance(i, x, y, exact); });
+  return matching(kind, skip, false,
+                  [&](Instance& i) { return point_in_instance(i, x, y, exact); });
 }
 
 InstRef instance_in_circle(const KindInfo& kind, double cx, double cy, double r, bool exact,

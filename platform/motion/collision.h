@@ -16,7 +16,8 @@ namespace tc {
 using BoxProvider = std::function<std::optional<Box>(const Instance&)>;
 // Whether the circle (cx, cy, r) meets the instance's precise shape (r 0 for a point);
 // nullopt when this provider does not know the instance.
-using ShapeProvider = std::function<std::optional<bool>(const Instance&, double cx, double cy, double r)>;
+using ShapeProvider =
+    std::function<std::optional<bool>(const Instance&, double cx, double cy, double r)>;
 
 // Providers are asked in the order added; the id removes one again.
 int add_box_provider(BoxProvider p);
@@ -41,8 +42,8 @@ InstRef instance_at_point(const KindInfo& kind, double x, double y, bool exact =
                           const Instance* skip = nullptr);
 std::vector<InstRef> instances_at_point(const KindInfo& kind, double x, double y,
                                         bool exact = false, const Instance* skip = nullptr);
-InstRef instance_in_circle(const KindInfo& kind, double cx, double cy, double r,
-                           bool exact = false, const Instance* skip = nullptr);
+InstRef instance_in_circle(const KindInfo& kind, double cx, double cy, double r, bool exact = false,
+                           const Instance* skip = nullptr);
 // The first instance of the kind whose area meets the box.
 InstRef instance_in_box(const KindInfo& kind, const Box& box, const Instance* skip = nullptr);
 // The first other instance of the kind whose area overlaps `inst`'s.

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-
 #include <nlohmann/json.hpp>
+#include <numbers>
 
 #include "platform/runtime/log.h"
 
@@ -30,20 +29,34 @@ double out_bounce(double t) {
 }
 
 constexpr std::pair<const char*, Ease> kNames[] = {
-    {"linear", Ease::Linear},          {"in_quad", Ease::InQuad},
-    {"out_quad", Ease::OutQuad},       {"in_out_quad", Ease::InOutQuad},
-    {"in_cubic", Ease::InCubic},       {"out_cubic", Ease::OutCubic},
-    {"in_out_cubic", Ease::InOutCubic}, {"in_quart", Ease::InQuart},
-    {"out_quart", Ease::OutQuart},     {"in_out_quart", Ease::InOutQuart},
-    {"in_sine", Ease::InSine},         {"out_sine", Ease::OutSine},
-    {"in_out_sine", Ease::InOutSine},  {"in_expo", Ease::InExpo},
-    {"out_expo", Ease::OutExpo},       {"in_out_expo", Ease::InOutExpo},
-    {"in_circ", Ease::InCirc},         {"out_circ", Ease::OutCirc},
-    {"in_out_circ", Ease::InOutCirc},  {"in_back", Ease::InBack},
-    {"out_back", Ease::OutBack},       {"in_out_back", Ease::InOutBack},
-    {"in_elastic", Ease::InElastic},   {"out_elastic", Ease::OutElastic},
-    {"in_out_elastic", Ease::InOutElastic}, {"in_bounce", Ease::InBounce},
-    {"out_bounce", Ease::OutBounce},   {"in_out_bounce", Ease::InOutBounce},
+    {"linear", Ease::Linear},
+    {"in_quad", Ease::InQuad},
+    {"out_quad", Ease::OutQuad},
+    {"in_out_quad", Ease::InOutQuad},
+    {"in_cubic", Ease::InCubic},
+    {"out_cubic", Ease::OutCubic},
+    {"in_out_cubic", Ease::InOutCubic},
+    {"in_quart", Ease::InQuart},
+    {"out_quart", Ease::OutQuart},
+    {"in_out_quart", Ease::InOutQuart},
+    {"in_sine", Ease::InSine},
+    {"out_sine", Ease::OutSine},
+    {"in_out_sine", Ease::InOutSine},
+    {"in_expo", Ease::InExpo},
+    {"out_expo", Ease::OutExpo},
+    {"in_out_expo", Ease::InOutExpo},
+    {"in_circ", Ease::InCirc},
+    {"out_circ", Ease::OutCirc},
+    {"in_out_circ", Ease::InOutCirc},
+    {"in_back", Ease::InBack},
+    {"out_back", Ease::OutBack},
+    {"in_out_back", Ease::InOutBack},
+    {"in_elastic", Ease::InElastic},
+    {"out_elastic", Ease::OutElastic},
+    {"in_out_elastic", Ease::InOutElastic},
+    {"in_bounce", Ease::InBounce},
+    {"out_bounce", Ease::OutBounce},
+    {"in_out_bounce", Ease::InOutBounce},
 };
 
 }  // namespace
@@ -54,41 +67,63 @@ double ease(Ease shape, double t) {
   const double c1 = 1.70158, c2 = c1 * 1.525, c3 = c1 + 1;
   const double c4 = 2 * kPi / 3, c5 = 2 * kPi / 4.5;
   switch (shape) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-    case Ease::InOutQuad: return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1 - std::pow(1 - t, 3);
-    case Ease::InOutCubic: return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2;
-    case Ease::InQuart: return std::pow(t, 4);
-    case Ease::OutQuart: return 1 - std::pow(1 - t, 4);
-    case Ease::InOutQuart: return t < 0.5 ? 8 * std::pow(t, 4) : 1 - std::pow(-2 * t + 2, 4) / 2;
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-    case Ease::InExpo: return std::pow(2, 10 * t - 10);
-    case Ease::OutExpo: return 1 - std::pow(2, -10 * t);
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad:
+      return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
+    case Ease::InCubic:
+      return t * t * t;
+    case Ease::OutCubic:
+      return 1 - std::pow(1 - t, 3);
+    case Ease::InOutCubic:
+      return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2;
+    case Ease::InQuart:
+      return std::pow(t, 4);
+    case Ease::OutQuart:
+      return 1 - std::pow(1 - t, 4);
+    case Ease::InOutQuart:
+      return t < 0.5 ? 8 * std::pow(t, 4) : 1 - std::pow(-2 * t + 2, 4) / 2;
+    case Ease::InSine:
+      return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine:
+      return std::sin(t * kPi / 2);
+    case Ease::InOutSine:
+      return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InExpo:
+      return std::pow(2, 10 * t - 10);
+    case Ease::OutExpo:
+      return 1 - std::pow(2, -10 * t);
     case Ease::InOutExpo:
       return t < 0.5 ? std::pow(2, 20 * t - 10) / 2 : (2 - std::pow(2, -20 * t + 10)) / 2;
-    case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
-    case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+    case Ease::InCirc:
+      return 1 - std::sqrt(1 - t * t);
+    case Ease::OutCirc:
+      return std::sqrt(1 - (t - 1) * (t - 1));
     case Ease::InOutCirc:
       return t < 0.5 ? (1 - std::sqrt(1 - 4 * t * t)) / 2
                      : (std::sqrt(1 - std::pow(-2 * t + 2, 2)) + 1) / 2;
-    case Ease::InBack: return c3 * t * t * t - c1 * t * t;
-    case Ease::OutBack: return 1 + c3 * std::pow(t - 1, 3) + c1 * std::pow(t - 1, 2);
+    case Ease::InBack:
+      return c3 * t * t * t - c1 * t * t;
+    case Ease::OutBack:
+      return 1 + c3 * std::pow(t - 1, 3) + c1 * std::pow(t - 1, 2);
     case Ease::InOutBack:
       return t < 0.5 ? (std::pow(2 * t, 2) * ((c2 + 1) * 2 * t - c2)) / 2
                      : (std::pow(2 * t - 2, 2) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
     case Ease::InElastic:
       return -std::pow(2, 10 * t - 10) * std::sin((t * 10 - 10.75) * c4);
-    case Ease::OutElastic: return std::pow(2, -10 * t) * std::sin((t * 10 - 0.75) * c4) + 1;
+    case Ease::OutElastic:
+      return std::pow(2, -10 * t) * std::sin((t * 10 - 0.75) * c4) + 1;
     case Ease::InOutElastic:
       return t < 0.5 ? -(std::pow(2, 20 * t - 10) * std::sin((20 * t - 11.125) * c5)) / 2
                      : (std::pow(2, -20 * t + 10) * std::sin((20 * t - 11.125) * c5)) / 2 + 1;
-    case Ease::InBounce: return 1 - out_bounce(1 - t);
-    case Ease::OutBounce: return out_bounce(t);
+    case Ease::InBounce:
+      return 1 - out_bounce(1 - t);
+    case Ease::OutBounce:
+      return out_bounce(t);
     case Ease::InOutBounce:
       return t < 0.5 ? (1 - out_bounce(1 - 2 * t)) / 2 : (1 + out_bounce(2 * t - 1)) / 2;
   }
@@ -192,7 +227,8 @@ AnimCurve parse_curve(std::string_view text) {
       if (kind != "linear" && kind != "smooth" && kind != "step")
         throw std::runtime_error("unknown channel kind " + kind);
       std::vector<CurvePoint> pts;
-      for (const json& p : ch.at("points")) pts.push_back({p.at(0).get<double>(), p.at(1).get<double>()});
+      for (const json& p : ch.at("points"))
+        pts.push_back({p.at(0).get<double>(), p.at(1).get<double>()});
       if (pts.empty()) throw std::runtime_error("a channel without points");
       curve.add_channel(ch.value("name", std::string()), k, std::move(pts));
     }

@@ -51,8 +51,8 @@ struct Affine {
   Point apply(double x, double y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
   // this * o: apply o first, then this.
   Affine operator*(const Affine& o) const {
-    return {a * o.a + c * o.b,       b * o.a + d * o.b,       a * o.c + c * o.d,
-            b * o.c + d * o.d,       a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   // Translate, then rotate (counter-clockwise on screen), then scale: the transform of
   // something placed at (x, y) with an angle and a scale per axis.

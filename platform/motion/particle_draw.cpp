@@ -17,17 +17,23 @@ double coverage(ParticleShape s, double x, double y) {
   auto edge = [](double v) { return std::clamp(v * kSide / 2, 0.0, 1.0); };  // 1 px soft edge
   switch (s) {
     case ParticleShape::Pixel:
-    case ParticleShape::Square: return 1;
-    case ParticleShape::Disk: return edge(1 - d);
-    case ParticleShape::Ring: return std::min(edge(1 - d), edge(d - 0.75));
-    case ParticleShape::Line: return std::fabs(y) < 0.12 ? 1.0 - std::fabs(x) * 0.5 : 0.0;
+    case ParticleShape::Square:
+      return 1;
+    case ParticleShape::Disk:
+      return edge(1 - d);
+    case ParticleShape::Ring:
+      return std::min(edge(1 - d), edge(d - 0.75));
+    case ParticleShape::Line:
+      return std::fabs(y) < 0.12 ? 1.0 - std::fabs(x) * 0.5 : 0.0;
     case ParticleShape::Star: {
       double a = std::atan2(y, x);
       double r = 0.45 + 0.55 * std::pow(std::fabs(std::cos(2.5 * a)), 3);
       return edge(r - d);
     }
-    case ParticleShape::Sphere: return d < 1 ? std::sqrt(1 - d * d) : 0;
-    case ParticleShape::Flare: return d < 1 ? std::pow(1 - d, 3) : 0;
+    case ParticleShape::Sphere:
+      return d < 1 ? std::sqrt(1 - d * d) : 0;
+    case ParticleShape::Flare:
+      return d < 1 ? std::pow(1 - d, 3) : 0;
     case ParticleShape::Spark:
       return std::max(std::fabs(x) < 0.06 ? 1 - std::fabs(y) : 0.0,
                       std::fabs(y) < 0.06 ? 1 - std::fabs(x) : 0.0);
@@ -39,7 +45,8 @@ double coverage(ParticleShape s, double x, double y) {
       double r = 0.8 + 0.12 * std::sin(5 * a) + 0.08 * std::sin(9 * a + 1);
       return d < r ? std::pow(1 - d / r, 0.8) : 0;
     }
-    case ParticleShape::Snow: return edge(0.6 - d);
+    case ParticleShape::Snow:
+      return edge(0.6 - d);
   }
   return 0;
 }

@@ -66,7 +66,8 @@ T over_life(const std::vector<T>& v, double u, T def, Mix mix) {
 
 }  // namespace
 
-ParticleSystem::ParticleSystem(bool auto_upd) : auto_update(auto_upd), random_(rng().integer(INT64_MAX)) {
+ParticleSystem::ParticleSystem(bool auto_upd)
+    : auto_update(auto_upd), random_(rng().integer(INT64_MAX)) {
   if (!has_world()) return;
   std::shared_ptr<ParticleState> st = per_world_shared<ParticleState>(world());
   st->systems.push_back(this);
@@ -127,14 +128,18 @@ void ParticleSystem::burst_region(double x1, double y1, double x2, double y2, Re
   for (int i = 0; i < n; ++i) {
     double u = pick(), v = pick();
     switch (shape) {
-      case RegionShape::Rectangle: break;
-      case RegionShape::Line: v = u; break;
+      case RegionShape::Rectangle:
+        break;
+      case RegionShape::Line:
+        v = u;
+        break;
       case RegionShape::Ellipse:
         for (int tries = 0; u * u + v * v > 1 && tries < 16; ++tries) u = pick(), v = pick();
         if (u * u + v * v > 1) u = v = 0;
         break;
       case RegionShape::Diamond:
-        for (int tries = 0; std::fabs(u) + std::fabs(v) > 1 && tries < 16; ++tries) u = pick(), v = pick();
+        for (int tries = 0; std::fabs(u) + std::fabs(v) > 1 && tries < 16; ++tries)
+          u = pick(), v = pick();
         if (std::fabs(u) + std::fabs(v) > 1) u = v = 0;
         break;
     }
@@ -163,7 +168,7 @@ void ParticleSystem::update() {
     }
     spawn(t.step_type, t.step_count, p.x, p.y);
     double w = std::sin(p.wiggle_phase + p.age * 2 * std::numbers::pi / kWigglePeriod);
-    p.speed = std::max(0.0, p.speed + t.speed_incr) ;
+    p.speed = std::max(0.0, p.speed + t.speed_incr);
     p.direction += t.dir_incr;
     p.size = std::max(0.0, p.size + t.size_incr);
     p.orientation += t.orient_incr;

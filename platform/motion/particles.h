@@ -9,7 +9,21 @@
 
 namespace tc {
 
-enum class ParticleShape { Pixel, Disk, Square, Line, Star, Ring, Sphere, Flare, Spark, Explosion, Cloud, Smoke, Snow };
+enum class ParticleShape {
+  Pixel,
+  Disk,
+  Square,
+  Line,
+  Star,
+  Ring,
+  Sphere,
+  Flare,
+  Spark,
+  Explosion,
+  Cloud,
+  Smoke,
+  Snow
+};
 
 // Shapes are pictures 64 units across at size 1.
 inline constexpr double kParticleShapeSize = 64;
@@ -64,8 +78,8 @@ struct Particle {
   // What it shows this frame, kept up to date by the system.
   int colour = 0xFFFFFF;
   double alpha = 1;
-  double angle = 0;       // drawn angle, wiggle and relative orientation included
-  double draw_size = 1;   // size with its wiggle
+  double angle = 0;      // drawn angle, wiggle and relative orientation included
+  double draw_size = 1;  // size with its wiggle
 };
 
 enum class Distribution { Linear, Gaussian, InverseGaussian };

@@ -1,10 +1,10 @@
 #include "platform/motion/physics.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-
-#include <box2d/box2d.h>
 
 #include "platform/motion/world_state.h"
 #include "platform/runtime/frame.h"
@@ -69,7 +69,8 @@ void make_shape(const BodyShape& s, b2PolygonShape& poly, b2CircleShape& circle,
 
 PhysicsWorld::PhysicsWorld(double gx, double gy, bool auto_st)
     : auto_step(auto_st),
-      world_(std::make_unique<b2World>(to_m(gx * kFrameRate * kFrameRate, gy * kFrameRate * kFrameRate))) {
+      world_(std::make_unique<b2World>(
+          to_m(gx * kFrameRate * kFrameRate, gy * kFrameRate * kFrameRate))) {
   if (!has_world()) return;
   auto st = per_world_shared<PhysicsState>(tc::world());
   st->worlds.push_back(this);
@@ -179,8 +180,7 @@ double PhysicsWorld::angular_velocity(const Instance& inst) const {
   return b ? -b->GetAngularVelocity() / kRad : 0;
 }
 
-void PhysicsWorld::apply_impulse(const Instance& inst, double px, double py, double ix,
-                                 double iy) {
+void PhysicsWorld::apply_impulse(const Instance& inst, double px, double py, double ix, double iy) {
   if (b2Body* b = body_of(inst)) b->ApplyLinearImpulse(to_m(ix, iy), to_m(px, py), true);
 }
 

@@ -319,7 +319,8 @@ std::optional<Box> Skeleton::bounds(const Placement& at) {
     int ai = slot_state_[i].attachment;
     if (ai < 0) continue;
     const AttachmentData& a = data_->attachments[ai];
-    for (const Point& p : corners_of(attachment_affine(place * world_[data_->slots[i].bone], a), a)) {
+    for (const Point& p :
+         corners_of(attachment_affine(place * world_[data_->slots[i].bone], a), a)) {
       if (!box) {
         box = Box{p.x, p.y, p.x, p.y};
         continue;

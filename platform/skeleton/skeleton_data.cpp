@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <stdexcept>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/runtime/log.h"
 
@@ -92,8 +91,7 @@ std::string join(std::string_view folder, const std::string& name) {
 }
 
 void check_frame(double f, double duration, const std::string& anim) {
-  if (f < 0 || f > duration)
-    throw BadSkeleton("key outside animation \"" + anim + "\"");
+  if (f < 0 || f > duration) throw BadSkeleton("key outside animation \"" + anim + "\"");
 }
 
 void read_bone_keys(SkeletonData& d, AnimationData& a, const json& bones) {
@@ -246,7 +244,8 @@ SkeletonAsset build(const json& root, std::string_view source, std::string_view 
   }
 
   // Pictures last: a file that is refused loads none.
-  for (AttachmentData& a : d->attachments) a.picture = load_picture ? load_picture(a.picture_path) : -1;
+  for (AttachmentData& a : d->attachments)
+    a.picture = load_picture ? load_picture(a.picture_path) : -1;
   return d;
 }
 

@@ -31,8 +31,12 @@ void draw_skeleton(Renderer& r, Skeleton& s, const Placement& at, Colour colour,
     Colour c = multiply(p.colour, colour);
     for (int i = 0; i < 6; ++i) {
       int k = kOrder[i];
-      v[i] = Vertex{static_cast<float>(p.corners[k].x), static_cast<float>(p.corners[k].y), c,
-                    static_cast<float>(a), kU[k], kV[k]};
+      v[i] = Vertex{static_cast<float>(p.corners[k].x),
+                    static_cast<float>(p.corners[k].y),
+                    c,
+                    static_cast<float>(a),
+                    kU[k],
+                    kV[k]};
     }
     r.draw_triangles(Primitive::TriangleList, v, p.picture, 0);
   }

@@ -11,11 +11,20 @@ namespace tc {
 
 namespace {
 
+// A skeleton given by set_skeleton is pinned; one taken from sprite_index follows it.
+constexpr int kPinned = kNoPicture - 1;
+
 struct Entry {
   InstRef who;
   uint64_t serial = 0;
+  int sprite = kPinned;
   std::unique_ptr<Skeleton> skeleton;
 };
+
+SkeletonResolver& resolver() {
+  static SkeletonResolver r;
+  return r;
+}
 
 struct SkeletonState {
   explicit SkeletonState(World&) {}
@@ -33,21 +42,24 @@ struct SkeletonState {
 SkeletonState& state() { return per_world<SkeletonState>(world()); }
 
 void SkeletonState::advance() {
-  std::vector<Entry*> order;
+  // Re-skinning below may add or drop entries: walk handles, not the map.
+  std::vector<std::pair<uint64_t, InstRef>> order;
   order.reserve(entries.size());
   for (auto& [ref, e] : entries)
-    if (ref.get()) order.push_back(&e);
+    if (ref.get()) order.emplace_back(e.serial, ref);
   std::sort(order.begin(), order.end(),
-            [](const Entry* a, const Entry* b) { return a->serial < b->serial; });
+            [](const auto& a, const auto& b) { return a.first < b.first; });
   // Handlers may create, destroy or re-skin instances: collect first, then deliver,
   // each instance's notices only while it is alive.
   std::vector<std::pair<InstRef, std::vector<SkeletonNotice>>> notices;
-  for (Entry* e : order) {
-    Instance* i = e->who.get();
+  for (auto& [serial, ref] : order) {
+    Instance* i = ref.get();
     if (!i) continue;
+    Skeleton* s = skeleton_of(*i);
+    if (!s) continue;
     std::vector<SkeletonNotice> out;
-    e->skeleton->advance(i->image_speed, out);
-    if (!out.empty()) notices.emplace_back(e->who, std::move(out));
+    s->advance(i->image_speed, out);
+    if (!out.empty()) notices.emplace_back(ref, std::move(out));
   }
   for (auto& [ref, list] : notices) {
     for (const SkeletonNotice& n : list) {
@@ -99,21 +111,39 @@ Placement placement_of(const Instance& i) {
   return Placement{i.x, i.y, i.image_xscale, i.image_yscale, i.image_angle};
 }
 
-Skeleton& set_skeleton(Instance& inst, SkeletonAsset data) {
+namespace {
+Skeleton& attach(const Instance& inst, SkeletonAsset data, int sprite) {
   ensure_providers();
   Entry& e = state().entries[inst.self()];
   e.who = inst.self();
   e.serial = inst.serial();
+  e.sprite = sprite;
   e.skeleton = std::make_unique<Skeleton>(std::move(data));
   return *e.skeleton;
+}
+}  // namespace
+
+Skeleton& set_skeleton(Instance& inst, SkeletonAsset data) {
+  return attach(inst, std::move(data), kPinned);
 }
 
 Skeleton* skeleton_of(const Instance& inst) {
   if (!has_world()) return nullptr;
   auto& m = state().entries;
   auto it = m.find(inst.self());
-  return it == m.end() ? nullptr : it->second.skeleton.get();
+  if (it != m.end() && (it->second.sprite == kPinned || it->second.sprite == inst.sprite_index))
+    return it->second.skeleton.get();
+  // Not known yet, or sprite_index has moved on since.
+  SkeletonAsset a;
+  if (resolver() && inst.sprite_index != kNoPicture) a = resolver()(inst.sprite_index);
+  if (!a) {
+    if (it != m.end()) m.erase(it);
+    return nullptr;
+  }
+  return &attach(inst, std::move(a), inst.sprite_index);
 }
+
+void set_skeleton_resolver(SkeletonResolver r) { resolver() = std::move(r); }
 
 void remove_skeleton(Instance& inst) { state().entries.erase(inst.self()); }
 

@@ -1,7 +1,8 @@
 // Collision tests over instances of a kind, with boxes set by hand and through providers.
+#include "platform/motion/collision.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/motion/collision.h"
 #include "platform/runtime/real.h"
 #include "tests/support/game_fixture.h"
 

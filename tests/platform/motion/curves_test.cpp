@@ -1,9 +1,10 @@
 // Easing shapes and curve assets.
-#include <cmath>
+#include "platform/motion/curves.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/motion/curves.h"
+#include <cmath>
+
 #include "platform/runtime/log.h"
 #include "platform/runtime/real.h"
 
@@ -27,10 +28,10 @@ TEST(Easing, KnownValuesAndNames) {
     const char* name;
     double t, want;
   };
-  for (const Case& c : {Case{"linear", 0.3, 0.3}, Case{"in_quad", 0.5, 0.25},
-                        Case{"out_quad", 0.5, 0.75}, Case{"in_out_cubic", 0.5, 0.5},
-                        Case{"in_out_sine", 0.25, (1 - std::cos(M_PI / 4)) / 2},
-                        Case{"out_bounce", 1 / 2.75, 1}}) {
+  for (const Case& c :
+       {Case{"linear", 0.3, 0.3}, Case{"in_quad", 0.5, 0.25}, Case{"out_quad", 0.5, 0.75},
+        Case{"in_out_cubic", 0.5, 0.5}, Case{"in_out_sine", 0.25, (1 - std::cos(M_PI / 4)) / 2},
+        Case{"out_bounce", 1 / 2.75, 1}}) {
     Ease e;
     ASSERT_TRUE(ease_from_name(c.name, e)) << c.name;
     EXPECT_TRUE(approx_eq(ease(e, c.t), c.want)) << c.name << " " << ease(e, c.t);
@@ -44,7 +45,8 @@ TEST(Easing, KnownValuesAndNames) {
 
 TEST(Curves, ChannelsEvaluateBetweenPointsAndHoldOutsideZeroToOne) {
   AnimCurve c("pull");
-  int h = c.add_channel("x", CurveKind::Linear, {{1, 10}, {0, 0}, {0.5, 4}});  // unsorted on purpose
+  int h =
+      c.add_channel("x", CurveKind::Linear, {{1, 10}, {0, 0}, {0.5, 4}});  // unsorted on purpose
   int v = c.add_channel("y", CurveKind::Step, {{0, 1}, {0.5, 2}, {1, 3}});
   int s = c.add_channel("s", CurveKind::Smooth, {{0, 0}, {0.5, 1}, {1, 0}});
   struct Case {
@@ -64,7 +66,8 @@ TEST(Curves, ChannelsEvaluateBetweenPointsAndHoldOutsideZeroToOne) {
 TEST(Curves, EaseChannelFollowsItsShape) {
   AnimCurve c;
   int ch = c.add_ease_channel("curve1", Ease::InOutSine);
-  for (double t : {0.1, 0.33, 0.5, 0.9}) EXPECT_NEAR(c.evaluate(ch, t), ease(Ease::InOutSine, t), 1e-4);
+  for (double t : {0.1, 0.33, 0.5, 0.9})
+    EXPECT_NEAR(c.evaluate(ch, t), ease(Ease::InOutSine, t), 1e-4);
 }
 
 TEST(Curves, MissingChannelGivesZeroAndOneLine) {

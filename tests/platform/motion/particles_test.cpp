@@ -1,10 +1,11 @@
 // Particle types and bursts: ranges, colour and alpha over life, death emission, and the
 // systems' life alongside their world.
-#include <memory>
+#include "platform/motion/particles.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/motion/particles.h"
+#include <memory>
+
 #include "platform/runtime/real.h"
 #include "tests/support/game_fixture.h"
 

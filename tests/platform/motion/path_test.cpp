@@ -1,11 +1,12 @@
 // Straight point paths on instances: speed per point, arrival, notices and bad paths.
+#include "platform/motion/path.h"
+
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "platform/motion/path.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/real.h"
 #include "tests/support/game_fixture.h"
@@ -50,8 +51,8 @@ TEST_F(Paths, SpeedTimesPointFactorAndOneNoticeOnArrival) {
   for (const Case& c : {Case{15, 40, 6}, Case{80, 10, 8}, Case{35, 100, 35}}) {
     SCOPED_TRACE(c.speed);
     auto w = create<obj_test_walker>(0, 0);
-    path_start(*w, two(100, 100, 100 + 10 * c.per_frame + 1, 100, c.factor), c.speed,
-               PathEnd::Stop, true);
+    path_start(*w, two(100, 100, 100 + 10 * c.per_frame + 1, 100, c.factor), c.speed, PathEnd::Stop,
+               true);
     uint64_t start = game.world().frame();
     EXPECT_EQ(w->x, 100);  // an absolute path starts on its first point
     game.step();

@@ -1,10 +1,11 @@
 // The physics wrapper in room units: bodies carry their instances, chains stop them,
 // impulses push them.
-#include <cmath>
+#include "platform/motion/physics.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/motion/physics.h"
+#include <cmath>
+
 #include "platform/runtime/log.h"
 #include "platform/runtime/real.h"
 #include "tests/support/game_fixture.h"

@@ -1,9 +1,10 @@
 // Skeletons on instances: advanced in the animation step at the instance's speed, their
 // notices delivered as events, their boxes used by the collision tests.
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/motion/collision.h"
 #include "platform/runtime/log.h"
@@ -90,8 +91,8 @@ TEST_F(SkeletonInstances, FallbackSkeletonNeverLeavesAGameWaiting) {
   auto p = create<obj_test_puppet>(0, 0);
   set_skeleton(*p, load_skeleton_file("/missing/canvas.json", nullptr)).set_animation(0, "open");
   game.step(90);
-  EXPECT_EQ(g_log, (std::vector<std::string>{"p:end:0:open@30", "p:end:0:open@60",
-                                             "p:end:0:open@90"}));
+  EXPECT_EQ(g_log,
+            (std::vector<std::string>{"p:end:0:open@30", "p:end:0:open@60", "p:end:0:open@90"}));
   EXPECT_EQ(cap.count("canvas.json"), 1);
   BoneState bone = skeleton_bone(*p, "scene");
   EXPECT_FALSE(bone.found);
@@ -128,6 +129,33 @@ TEST_F(SkeletonInstances, CollisionUsesThePosedBoxUnlessOneIsSetByHand) {
   EXPECT_TRUE(approx_eq(b->right, 110));
   EXPECT_TRUE(approx_eq(b->top, 40));
   EXPECT_TRUE(approx_eq(b->bottom, 150));
+}
+
+TEST_F(SkeletonInstances, ASkeletonSpriteIdGivesTheInstanceThatSkeleton) {
+  SkeletonAsset a = arm();
+  SkeletonAsset b = fallback_skeleton("other.json");
+  set_skeleton_resolver([&](int sprite) -> SkeletonAsset {
+    return sprite == 900 ? a : sprite == 901 ? b : nullptr;
+  });
+  auto p = create<obj_test_puppet>(0, 0);
+  EXPECT_EQ(skeleton_of(*p), nullptr);
+  p->sprite_index = 900;
+  ASSERT_NE(skeleton_of(*p), nullptr);
+  EXPECT_EQ(skeleton_of(*p)->asset(), a);
+  skeleton_of(*p)->set_animation(0, "lift");
+  game.step(8);
+  std::string end = "p:end:0:lift@" + std::to_string(game.world().frame());
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), end), 1);
+  p->sprite_index = 901;  // another skeleton: a fresh play state
+  game.step(1);
+  EXPECT_EQ(skeleton_of(*p)->asset(), b);
+  EXPECT_EQ(skeleton_of(*p)->animation(0), "");
+  p->sprite_index = 5;  // a plain picture
+  EXPECT_EQ(skeleton_of(*p), nullptr);
+  set_skeleton(*p, a);  // one given by hand stays, whatever the sprite
+  p->sprite_index = 901;
+  EXPECT_EQ(skeleton_of(*p)->asset(), a);
+  set_skeleton_resolver(nullptr);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // Reading skeleton files: pictures through the loader, and bad files falling back to the
 // stand-in that keeps a game moving.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/runtime/log.h"
 #include "platform/skeleton/skeleton.h"
@@ -50,16 +50,21 @@ TEST(SkeletonLoad, MalformedFilesGiveOneLineAndTheStandIn) {
       {"parent after child", R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b"}]})"},
       {"bone twice", R"({"bones": [{"name": "a"}, {"name": "a"}]})"},
       {"text for a number", R"({"bones": [{"name": "a", "x": "3"}]})"},
-      {"slot on unknown bone", R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "b"}]})"},
+      {"slot on unknown bone",
+       R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "b"}]})"},
       {"unknown attachment",
        R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "attachment": "x"}]})"},
-      {"attachment without picture", R"({"bones": [{"name": "a"}], "attachments": [{"name": "x"}]})"},
-      {"zero duration", R"({"bones": [{"name": "a"}], "animations": [{"name": "i", "duration": 0}]})"},
+      {"attachment without picture",
+       R"({"bones": [{"name": "a"}], "attachments": [{"name": "x"}]})"},
+      {"zero duration",
+       R"({"bones": [{"name": "a"}], "animations": [{"name": "i", "duration": 0}]})"},
       {"key past the end", R"({"bones": [{"name": "a"}], "animations": [{"name": "i", "duration": 5,
          "bones": {"a": [{"frame": 6, "x": 1}]}}]})"},
-      {"key on unknown bone", R"({"bones": [{"name": "a"}], "animations": [{"name": "i", "duration": 5,
+      {"key on unknown bone",
+       R"({"bones": [{"name": "a"}], "animations": [{"name": "i", "duration": 5,
          "bones": {"b": [{"frame": 1, "x": 1}]}}]})"},
-      {"bad colour", R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "colour": -4}]})"},
+      {"bad colour",
+       R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "colour": -4}]})"},
       {"step not a flag", R"({"bones": [{"name": "a"}], "animations": [{"name": "i", "duration": 5,
          "bones": {"a": [{"frame": 1, "x": 1, "step": "yes"}]}}]})"},
   };

@@ -1,13 +1,14 @@
 // Posing, tracks, loop ends, events and slot colours of one skeleton, without a world.
+#include "platform/skeleton/skeleton.h"
+
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "platform/runtime/log.h"
 #include "platform/runtime/real.h"
-#include "platform/skeleton/skeleton.h"
 #include "tests/platform/skeleton/skeleton_fixture.h"
 
 namespace {
@@ -15,11 +16,10 @@ using namespace tc;
 
 SkeletonAsset arm(std::vector<std::string>* pictures = nullptr) {
   int next = 1;
-  return parse_skeleton(test::kArmSkeleton, "arm.json", "shorts/test",
-                        [&](const std::string& p) {
-                          if (pictures) pictures->push_back(p);
-                          return next++;
-                        });
+  return parse_skeleton(test::kArmSkeleton, "arm.json", "shorts/test", [&](const std::string& p) {
+    if (pictures) pictures->push_back(p);
+    return next++;
+  });
 }
 
 std::vector<SkeletonNotice> run(Skeleton& s, int frames, double speed = 1) {
@@ -65,11 +65,10 @@ TEST(SkeletonPose, BonesUnderScaleMirrorAndAngle) {
     double x, y, angle;
   };
   for (const Case& c : {
-           Case{{100, 200, 1, 1, 0}, 110, 180, 90},
-           Case{{100, 200, 2, 3, 0}, 120, 140, 90},
-           Case{{100, 200, -1, 1, 0}, 90, 180, 90},   // mirrored: x flips, the bone still points up
-           Case{{100, 200, 1, -1, 0}, 110, 220, -90}, // flipped upside down
-           Case{{100, 200, 1, 1, 90}, 80, 190, 180},  // the whole skeleton turned a quarter
+           Case{{100, 200, 1, 1, 0}, 110, 180, 90}, Case{{100, 200, 2, 3, 0}, 120, 140, 90},
+           Case{{100, 200, -1, 1, 0}, 90, 180, 90},  // mirrored: x flips, the bone still points up
+           Case{{100, 200, 1, -1, 0}, 110, 220, -90},  // flipped upside down
+           Case{{100, 200, 1, 1, 90}, 80, 190, 180},   // the whole skeleton turned a quarter
        }) {
     BoneState b = s.bone("hand", c.at);
     SCOPED_TRACE(testing::Message() << c.at.xscale << "," << c.at.yscale << "," << c.at.angle);
@@ -96,7 +95,7 @@ TEST(SkeletonPose, UnknownBoneLogsOnceAndGivesTheOrigin) {
 TEST(SkeletonPose, LaterTracksOverrideOnlyTheChannelsTheyKey) {
   Skeleton s(arm());
   s.set_animation(0, "walk");
-  s.set_frame(0, 5);  // root at x 5
+  s.set_frame(0, 5);           // root at x 5
   s.set_animation(1, "lift");  // arm held at 45
   BoneState arm_bone = s.bone("arm", {});
   EXPECT_TRUE(approx_eq(arm_bone.x, 15));
@@ -266,7 +265,8 @@ TEST(SkeletonSlots, ColourBlendsBetweenKeys) {
     "attachments": [{"name": "a", "picture": "a.png", "width": 2, "height": 2}],
     "slots": [{"name": "s", "bone": "root", "attachment": "a"}],
     "animations": [{"name": "fade", "duration": 10,
-      "slots": {"s": [{"frame": 0, "colour": 0, "alpha": 0}, {"frame": 10, "colour": 16777215, "alpha": 1}]}}]})";
+      "slots": {"s": [{"frame": 0, "colour": 0, "alpha": 0},
+                      {"frame": 10, "colour": 16777215, "alpha": 1}]}}]})";
   Skeleton s(parse_skeleton(text, "t", "", [](const std::string&) { return 7; }));
   s.set_animation(0, "fade");
   s.set_frame(0, 5);
