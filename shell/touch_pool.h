@@ -1,7 +1,8 @@
 #pragma once
 // The touch pool: once a frame, at begin step, it reads touch devices 0-4 and hands at
 // most one new press to the enabled touchable of lowest depth under it, follows held
-// touches, serves global touchables, and routes the back key to one listener a frame later.
+// touches, serves global touchables, and routes the back key to one listener on a one-frame
+// timer (armed in begin step, it rings in the same frame's alarm pass, before key events).
 #include "kit/touchable.h"
 #include "platform/input/input.h"
 #include "platform/runtime/world.h"

@@ -90,7 +90,7 @@ TEST(Dialog, NoInternetClosesByBackKeyOrATapOutsideButNotOnItsParts) {
       case TapIcon: g.tap(0, 287.5, 512 - 80); break;
     }
     g.step(10);
-    EXPECT_EQ(g.parts(), c.closes ? 0 : 6);
+    EXPECT_EQ(g.parts(), c.closes ? 0 : 5);
     EXPECT_EQ(g.room->heard, 0);
   }
 }

@@ -176,7 +176,7 @@ TEST(OtherGamesButton, SaveFolderLinksOverrideTheShippedOnes) {
   }
   tc::LogCapture cap;
   EXPECT_EQ(store_page_address(4), "https://example.org/store/android/developer");
-  EXPECT_EQ(cap.count("links.json"), 1);
+  EXPECT_EQ(cap.count("unreadable links.json"), 1);
 }
 
 }  // namespace
