@@ -123,25 +123,29 @@ std::optional<std::vector<int>> read_games(const tc::Map& map, const char* key,
   return out;
 }
 
-int read_flag(const tc::Map& map, const char* key, Repairs& repairs) {
+// The number under `key`; false (and a note) when there is none.
+bool number_at(const tc::Map& map, const char* key, double& out, Repairs& repairs) {
   auto it = map.find(key);
-  auto n = it == map.end() ? std::nullopt : number(*it);
-  if (!n || (*n != 0 && *n != 1)) {
-    repairs.note(std::string(key) + (n ? " set to 1" : " missing"));
-    return n && *n != 0 ? 1 : 0;
+  if (it == map.end() || !it->is_number()) {
+    repairs.note(std::string(key) + " missing");
+    return false;
   }
-  return static_cast<int>(*n);
+  out = it->get<double>();
+  return true;
+}
+
+int read_flag(const tc::Map& map, const char* key, Repairs& repairs) {
+  double n = 0;
+  if (!number_at(map, key, n, repairs)) return 0;
+  if (n != 0 && n != 1) repairs.note(std::string(key) + " set to 1");
+  return n != 0 ? 1 : 0;
 }
 
 int read_count(const tc::Map& map, const char* key, double lo, double hi, Repairs& repairs) {
-  auto it = map.find(key);
-  auto n = it == map.end() ? std::nullopt : number(*it);
-  if (!n) {
-    repairs.note(std::string(key) + " missing");
-    return 0;
-  }
-  double v = std::clamp(std::floor(*n), lo, hi);
-  if (v != *n) repairs.note(std::string(key) + " clamped");
+  double n = 0;
+  if (!number_at(map, key, n, repairs)) return 0;
+  double v = std::clamp(std::floor(n), lo, hi);
+  if (v != n) repairs.note(std::string(key) + " clamped");
   return static_cast<int>(v);
 }
 
