@@ -62,13 +62,26 @@ class GlBackend {
   Blend blend = Blend::Normal;
   SurfaceId target = kNoSurface;
   float proj[4] = {1, 1, 0, 0};
-  int target_w = 1, target_h = 1;
+  // Where the target lies in its framebuffer (the room drawn straight into the window sits
+  // in the viewport between the bars, scissored to it).
+  GLuint target_fbo = 0;
+  int vp_x = 0, vp_y = 0, target_w = 1, target_h = 1;
+  bool scissor = false;
+  // The rendered frame drawn into the window since its surface was last brought up to date.
+  SurfaceId frame = kNoSurface;
+  int frame_x = 0, frame_y = 0;
+  bool frame_dirty = false;
   std::vector<GlVertex> batch;
 
   void flush();
   void use_texture(GLuint tex);
   void apply_blend();
-  void set_target(SurfaceId id, int width, int height, double l, double t, double r, double b);
+  // Points drawing at a framebuffer region; flip_y for targets stored top row first.
+  void set_target(SurfaceId id, GLuint fbo, int x, int y, int width, int height, bool flip_y,
+                  bool clip, double l, double t, double r, double b);
+  void bind_target();
+  // Copies the frame drawn into the window into its surface.
+  void sync_frame();
   void push(const GlVertex& v) { batch.push_back(v); }
   GlVertex vertex(float x, float y, float u, float v, Colour c, double alpha) const;
   GLuint make_texture(int w, int h, const void* pixels) const;

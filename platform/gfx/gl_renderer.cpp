@@ -123,18 +123,22 @@ void GlBackend::use_texture(GLuint tex) {
   }
 }
 
-void GlBackend::set_target(SurfaceId id, int width, int height, double l, double t, double r,
-                           double b) {
+void GlBackend::set_target(SurfaceId id, GLuint fbo, int x, int y, int width, int height,
+                           bool flip_y, bool clip, double l, double t, double r, double b) {
   flush();
   target = id;
+  target_fbo = fbo;
+  vp_x = x;
+  vp_y = y;
   target_w = std::max(width, 1);
   target_h = std::max(height, 1);
+  scissor = clip;
   double w = r - l, h = b - t;
   if (w == 0) w = 1;
   if (h == 0) h = 1;
   proj[0] = static_cast<float>(2 / w);
   proj[2] = static_cast<float>(-1 - 2 * l / w);
-  if (id == kNoSurface) {
+  if (!flip_y) {
     proj[1] = static_cast<float>(-2 / h);
     proj[3] = static_cast<float>(1 + 2 * t / h);
   } else {
@@ -144,19 +148,41 @@ void GlBackend::set_target(SurfaceId id, int width, int height, double l, double
   }
 }
 
+void GlBackend::bind_target() {
+  glBindFramebuffer(GL_FRAMEBUFFER, target_fbo);
+  glViewport(vp_x, vp_y, target_w, target_h);
+  if (scissor) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp_x, vp_y, target_w, target_h);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  if (target == frame && target_fbo == 0) frame_dirty = true;
+}
+
+void GlBackend::sync_frame() {
+  if (!frame_dirty) return;
+  flush();
+  frame_dirty = false;
+  auto it = surfaces.find(frame);
+  if (it == surfaces.end()) return;
+  const GlSurface& s = it->second;
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.fbo);
+  // Window rows run bottom-up, surfaces top-down: the blit flips.
+  glBlitFramebuffer(frame_x, frame_y, frame_x + s.width, frame_y + s.height, 0, s.height,
+                    s.width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GlBackend::flush() {
   if (batch.empty()) return;
-  GLuint fbo = 0;
-  if (target != kNoSurface) {
-    auto it = surfaces.find(target);
-    if (it == surfaces.end()) {
-      batch.clear();
-      return;
-    }
-    fbo = it->second.fbo;
+  if (target != kNoSurface && target_fbo != 0 && surfaces.find(target) == surfaces.end()) {
+    batch.clear();
+    return;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glViewport(0, 0, target_w, target_h);
+  bind_target();
   const GlProgram& p = programs[static_cast<int>(shader)];
   glUseProgram(p.id);
   glUniform4fv(p.proj, 1, proj);
@@ -295,6 +321,7 @@ bool GlRenderer::backend_create_surface(SurfaceId id, int width, int height) {
     return false;
   }
   glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -307,6 +334,10 @@ void GlRenderer::backend_free_surface(SurfaceId id) {
   if (it == gl_->surfaces.end()) return;
   gl_->flush();
   if (gl_->batch_tex == it->second.tex) gl_->batch_tex = 0;
+  if (gl_->frame == id) {
+    gl_->frame = kNoSurface;
+    gl_->frame_dirty = false;
+  }
   glDeleteFramebuffers(1, &it->second.fbo);
   glDeleteTextures(1, &it->second.tex);
   gl_->surfaces.erase(it);
@@ -314,6 +345,7 @@ void GlRenderer::backend_free_surface(SurfaceId id) {
 
 void GlRenderer::backend_picture_from_surface(PictureId id, SurfaceId sid, int x, int y, int w,
                                               int h) {
+  if (sid == gl_->frame) gl_->sync_frame();
   gl_->flush();
   const GlSurface& s = gl_->surfaces.at(sid);
   GLuint tex = gl_->make_texture(w, h, nullptr);
@@ -327,15 +359,27 @@ void GlRenderer::backend_picture_from_surface(PictureId id, SurfaceId sid, int x
 
 void GlRenderer::backend_target(SurfaceId target, double left, double top, double right,
                                 double bottom) {
-  int w = window_width(), h = window_height();
-  if (target != kNoSurface) {
-    auto it = gl_->surfaces.find(target);
-    if (it != gl_->surfaces.end()) {
-      w = it->second.width;
-      h = it->second.height;
-    }
+  int ww = window_width(), wh = window_height();
+  if (target == kNoSurface) {
+    gl_->set_target(target, 0, 0, 0, ww, wh, false, false, left, top, right, bottom);
+    return;
   }
-  gl_->set_target(target, w, h, left, top, right, bottom);
+  auto it = gl_->surfaces.find(target);
+  if (it == gl_->surfaces.end()) {
+    gl_->set_target(target, 0, 0, 0, ww, wh, false, false, left, top, right, bottom);
+    return;
+  }
+  const GlSurface& s = it->second;
+  if (target == frame_surface() && frame_is_direct()) {
+    ViewTransform t = view_transform();
+    gl_->frame = target;
+    gl_->frame_x = static_cast<int>(std::floor(t.offset_x()));
+    gl_->frame_y = wh - static_cast<int>(std::floor(t.offset_y())) - s.height;
+    gl_->set_target(target, 0, gl_->frame_x, gl_->frame_y, s.width, s.height, false, true, left,
+                    top, right, bottom);
+    return;
+  }
+  gl_->set_target(target, s.fbo, 0, 0, s.width, s.height, true, false, left, top, right, bottom);
 }
 
 void GlRenderer::backend_state(Blend b, Shader s) {
@@ -363,14 +407,11 @@ void GlRenderer::backend_uniform(Shader s, std::string_view name, const float v[
 
 void GlRenderer::backend_clear(Colour c, double alpha) {
   gl_->flush();
-  GLuint fbo = 0;
-  if (gl_->target != kNoSurface) {
-    auto it = gl_->surfaces.find(gl_->target);
-    if (it == gl_->surfaces.end()) return;
-    fbo = it->second.fbo;
+  if (gl_->target != kNoSurface && gl_->target_fbo != 0 &&
+      gl_->surfaces.find(gl_->target) == gl_->surfaces.end()) {
+    return;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glViewport(0, 0, gl_->target_w, gl_->target_h);
+  gl_->bind_target();
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(colour_red(c) / 255.0f, colour_green(c) / 255.0f, colour_blue(c) / 255.0f,
                static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
@@ -402,6 +443,7 @@ void GlRenderer::backend_surface_quad(SurfaceId s, const SpriteQuad& q) {
   auto it = gl_->surfaces.find(s);
   if (it == gl_->surfaces.end()) return;
   if (s == gl_->target) return;  // a surface cannot sample itself
+  if (s == gl_->frame) gl_->sync_frame();
   gl_->use_texture(it->second.tex);
   const float us[4] = {0, 1, 1, 0};
   const float vs[4] = {0, 0, 1, 1};
@@ -442,8 +484,15 @@ void GlRenderer::backend_triangles(Primitive kind, std::span<const Vertex> v, Pi
   }
 }
 
+bool GlRenderer::backend_direct_frame() const { return true; }
+
+void GlRenderer::backend_sync_frame() { gl_->sync_frame(); }
+
 void GlRenderer::backend_present() {
+  // The window's back buffer is undefined after the swap: only a kept frame survives it.
   gl_->flush();
+  if (keep_frame()) gl_->sync_frame();
+  gl_->frame_dirty = false;
   SDL_GL_SwapWindow(gl_->window);
   gl_->last_draw_calls = gl_->draw_calls;
   gl_->draw_calls = 0;

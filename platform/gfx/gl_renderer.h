@@ -54,6 +54,8 @@ class GlRenderer : public Renderer {
   void backend_triangles(Primitive kind, std::span<const Vertex> v, PictureId tex,
                          int frame) override;
   void backend_present() override;
+  bool backend_direct_frame() const override;
+  void backend_sync_frame() override;
 
  private:
   explicit GlRenderer(std::unique_ptr<GlBackend> b);

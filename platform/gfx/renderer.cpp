@@ -288,13 +288,19 @@ void Renderer::ensure_frame_surface() {
 void Renderer::begin_frame(Colour clear_colour) {
   ensure_frame_surface();
   targets_.clear();
+  set_shader(Shader::none);
+  set_blend(Blend::Normal);
+  frame_direct_ = auto_present_ && backend_direct_frame() && surface_exists(frame_surface_);
+  bool bars = view_.port_width != window_width() || view_.port_height != window_height();
+  if (frame_direct_ && bars) {
+    apply_target();
+    backend_clear(kBlack, 1);  // the bars
+  }
   if (surface_exists(frame_surface_)) {
     targets_.push_back(
         {frame_surface_, view_.x, view_.y, view_.x + view_.width, view_.y + view_.height});
   }
   apply_target();
-  set_shader(Shader::none);
-  set_blend(Blend::Normal);
   backend_clear(clear_colour, 1);
 }
 
@@ -312,16 +318,26 @@ void Renderer::begin_gui() {
 
 void Renderer::begin_post_draw() {
   targets_.clear();
-  apply_target();
   set_shader(Shader::none);
+  bool frame = surface_exists(frame_surface_);
+  if (frame) ++frames_rendered_;
+  if (frame_direct_ && auto_present_) {
+    // Already on the window.
+    apply_target();
+    set_blend(Blend::Normal);
+    return;
+  }
+  if (frame_direct_) {
+    // Display was switched off during the frame: keep the frame for the game to draw.
+    backend_sync_frame();
+    frame_direct_ = false;
+  }
+  apply_target();
   backend_clear(kBlack, 1);
-  if (surface_exists(frame_surface_)) {
-    ++frames_rendered_;
-    if (auto_present_) {
-      ViewTransform t = view_transform();
-      set_blend(Blend::Copy);
-      draw_surface(frame_surface_, std::floor(t.offset_x()), std::floor(t.offset_y()));
-    }
+  if (frame && auto_present_) {
+    ViewTransform t = view_transform();
+    set_blend(Blend::Copy);
+    draw_surface(frame_surface_, std::floor(t.offset_x()), std::floor(t.offset_y()));
   }
   set_blend(Blend::Normal);
 }

@@ -109,14 +109,20 @@ class Renderer {
   ViewTransform view_transform() const { return ViewTransform(view_, window_width(), window_height()); }
   // Screen-overlay coordinates span this size (the viewport's by default).
   void set_gui_size(double width, double height);
-  // The surface the room is rendered into, window bars excluded.
+  // The surface the room is rendered into, window bars excluded. Reading it (drawing it,
+  // cutting from it) is valid within the frame and, as frame_to_picture says, after it.
   SurfaceId frame_surface() const { return frame_surface_; }
   // With automatic display off, begin_post_draw leaves the window black and the game
   // shows the rendered frame itself.
   void set_auto_present(bool on) { auto_present_ = on; }
   bool auto_present() const { return auto_present_; }
   // A copy of the rendered frame on an opaque background; kNoPictureId before any frame.
+  // From the post-draw pass it is this frame. Between frames it is the last one only while
+  // keep_frame is on or automatic display is off (the GL backend draws a displayed room
+  // straight into the window, and keeping it costs a copy each frame).
   PictureId frame_to_picture(Colour background = kWhite, int xorigin = 0, int yorigin = 0);
+  void set_keep_frame(bool on) { keep_frame_ = on; }
+  bool keep_frame() const { return keep_frame_; }
   bool frame_rendered() const { return frames_rendered_ > 0; }
 
   void begin_frame(Colour clear_colour = kBlack);
@@ -211,9 +217,16 @@ class Renderer {
   virtual void backend_triangles(Primitive kind, std::span<const Vertex> v, PictureId tex,
                                  int frame) = 0;
   virtual void backend_present() = 0;
+  // A backend that can draw the room straight into the window's viewport (saving a copy of
+  // the whole frame each frame) says so; it then copies the frame into frame_surface() only
+  // when something reads it, and on backend_sync_frame.
+  virtual bool backend_direct_frame() const { return false; }
+  virtual void backend_sync_frame() {}
 
   // Called by a backend's constructor once it can take pictures.
   void init_common();
+  // True while this frame's room is drawn straight into the window.
+  bool frame_is_direct() const { return frame_direct_; }
   int frame_width_px() const { return view_.port_width; }
   int frame_height_px() const { return view_.port_height; }
 
@@ -246,6 +259,8 @@ class Renderer {
   SurfaceId frame_surface_ = kNoSurface;
   bool auto_present_ = true;
   int frames_rendered_ = 0;
+  bool frame_direct_ = false;
+  bool keep_frame_ = false;
   std::vector<Target> targets_;
   bool keep_presented_ = false;
   Image last_presented_;

@@ -320,6 +320,31 @@ TEST_F(Pixels, FrameCopyIsOpaqueOnItsBackground) {
   gl_->free_picture(copy);
 }
 
+TEST_F(Pixels, DisplaySwitchedOffDuringTheFrameStillLeavesTheFrameToDraw) {
+  View v{0, 0, 50, 100, 50, 100};
+  Image img = frame(
+      [&] {
+        gl_->fill_rect(0, 0, 50, 100, 0x00FF00);
+        gl_->set_auto_present(false);
+      },
+      v, [&] { gl_->draw_surface(gl_->frame_surface(), 50, 0); });
+  gl_->set_auto_present(true);
+  EXPECT_EQ(px(img, 30, 50).g, 0);
+  EXPECT_EQ(px(img, 60, 50).g, 255);
+}
+
+TEST_F(Pixels, KeptFrameCanBeCopiedBetweenFrames) {
+  gl_->set_keep_frame(true);
+  frame([&] { gl_->fill_rect(0, 0, 100, 30, 0x0000FF); });
+  gl_->set_keep_frame(false);
+  PictureId copy = gl_->frame_to_picture(kWhite);
+  ASSERT_NE(copy, kNoPictureId);
+  Image pixels = gl_->read_picture(copy);
+  EXPECT_EQ(px(pixels, 50, 10).r, 255);
+  EXPECT_EQ(px(pixels, 50, 60).r, 0);
+  gl_->free_picture(copy);
+}
+
 TEST_F(Pixels, MissingAndFreedPicturesDrawTheFallbackOrNothing) {
   gl_->set_files_root(::testing::TempDir());
   std::string path = ::testing::TempDir() + "/gfx_corrupt.png";
