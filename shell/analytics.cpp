@@ -66,10 +66,15 @@ void send_event_list(const std::vector<std::string>& args) {
 }
 
 void send_event_1st_list(const std::vector<std::string>& args) {
+  // The copy wraps the event's own parameter object in one more level named after the event,
+  // so it needs one argument more than the event itself.
   if (global.run_count <= 1 && !args.empty() && args.size() + 1 <= kMostArguments) {
-    std::vector<std::string> copy{"first"};
-    copy.insert(copy.end(), args.begin(), args.end());
-    send_event_list(copy);
+    std::string params = "{";
+    append_json_string(params, args[0]);
+    params += ':';
+    params += args.size() == 1 ? "\"\"" : event_params({args.begin() + 1, args.end()});
+    params += '}';
+    tc::analytics().event_params("first", params);
   }
   send_event_list(args);
 }

@@ -118,3 +118,10 @@ class ShellGame : public ShellPlatform, public tc::test::TestGame {
 };
 
 }  // namespace game::test
+
+namespace tc {
+// Readable analytics calls in test failures.
+inline void PrintTo(const FakeAnalytics::Call& c, std::ostream* os) {
+  *os << c.name << (c.params ? " " + *c.params : std::string());
+}
+}  // namespace tc

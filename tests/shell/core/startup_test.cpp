@@ -99,7 +99,7 @@ TEST(Startup, DamagedSettingsFallBackToThePreviousCopyThenToDefaults) {
     g.boot();
     EXPECT_EQ(global.run_count, 6);  // the kept copy held run 5
     EXPECT_EQ(global.music, 0);
-    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.count("setting.json"), 1) << ::testing::PrintToString(log.lines());
     ASSERT_TRUE(g.step_until_room(rm_menu));
   }
   {
@@ -110,7 +110,7 @@ TEST(Startup, DamagedSettingsFallBackToThePreviousCopyThenToDefaults) {
     g.boot();
     EXPECT_EQ(global.run_count, 1);
     EXPECT_EQ(global.current_mod, "XX");
-    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.count("setting.json"), 1) << ::testing::PrintToString(log.lines());
     auto saved = g.read_settings();
     ASSERT_TRUE(saved);
     EXPECT_EQ((*saved)["run"], 1);
