@@ -5,6 +5,8 @@
 #include <map>
 #include <numbers>
 
+#include "platform/runtime/world.h"
+
 namespace tc {
 
 namespace {
@@ -63,7 +65,43 @@ Image shape_image(ParticleShape s) {
   return img;
 }
 
+// Stands among the instances to draw one system at its depth. It outlives room changes;
+// the system removes it when the system goes.
+class ParticleDrawer : public Instance {
+  TC_KIND(ParticleDrawer, Instance)
+ public:
+  const ParticleSystem* system = nullptr;
+  void on_draw() override {
+    if (system) draw_particles(renderer(), *system);
+  }
+};
+
 }  // namespace
+
+World* particle_system_world(const ParticleRegistration* r);
+
+void ParticleSystem::draw_at_depth(int depth) {
+  World* w = particle_system_world(registration_.get());
+  if (!w) return;
+  if (Instance* d = drawer_.get()) {
+    d->depth = depth;
+    return;
+  }
+  auto d = w->create<ParticleDrawer>(0, 0, depth);
+  d->system = this;
+  d->persistent = true;
+  drawer_ = d;
+}
+
+void ParticleSystem::stop_drawing_at_depth() {
+  World* w = particle_system_world(registration_.get());
+  // With its world gone the stand-in went too.
+  if (w && has_world() && &world() == w && drawer_.get()) {
+    static_cast<ParticleDrawer*>(drawer_.get())->system = nullptr;
+    w->destroy(drawer_);
+  }
+  drawer_ = InstRef();
+}
 
 PictureId particle_shape_picture(Renderer& r, ParticleShape shape) {
   static std::map<std::pair<const Renderer*, ParticleShape>, PictureId> made;

@@ -12,7 +12,8 @@ namespace tc {
 namespace {
 
 struct ParticleState {
-  explicit ParticleState(World&) {}
+  explicit ParticleState(World& w) : world(&w) {}
+  World* world;
   void install(World& w, std::shared_ptr<ParticleState> self) {
     w.add_phase_hook(Phase::Motion, [self] {
       // A system's owner may drop it while another updates; walk a copy.
@@ -26,15 +27,6 @@ struct ParticleState {
   std::vector<ParticleSystem*> systems;
 };
 
-// Takes a system off its world's list when the system goes; the world may have gone first.
-struct Registration {
-  Registration(const std::shared_ptr<ParticleState>& s, ParticleSystem* p) : state(s), sys(p) {}
-  ~Registration() {
-    if (auto s = state.lock()) std::erase(s->systems, sys);
-  }
-  std::weak_ptr<ParticleState> state;
-  ParticleSystem* sys;
-};
 
 constexpr double kDeg = std::numbers::pi / 180.0;
 // Wiggles swing to and fro over this many frames.
@@ -66,15 +58,33 @@ T over_life(const std::vector<T>& v, double u, T def, Mix mix) {
 
 }  // namespace
 
+// Takes a system off its world's list when the system goes; the world may have gone first.
+struct ParticleRegistration {
+  ParticleRegistration(const std::shared_ptr<ParticleState>& s, ParticleSystem* p)
+      : state(s), sys(p) {}
+  ~ParticleRegistration() {
+    if (auto s = state.lock()) std::erase(s->systems, sys);
+  }
+  // The world the system lives in, while it lives.
+  World* world() const {
+    auto s = state.lock();
+    return s ? s->world : nullptr;
+  }
+  std::weak_ptr<ParticleState> state;
+  ParticleSystem* sys;
+};
+
+World* particle_system_world(const ParticleRegistration* r) { return r ? r->world() : nullptr; }
+
 ParticleSystem::ParticleSystem(bool auto_upd)
     : auto_update(auto_upd), random_(rng().integer(INT64_MAX)) {
   if (!has_world()) return;
   std::shared_ptr<ParticleState> st = per_world_shared<ParticleState>(world());
   st->systems.push_back(this);
-  registration_ = std::make_shared<Registration>(st, this);
+  registration_ = std::make_shared<ParticleRegistration>(st, this);
 }
 
-ParticleSystem::~ParticleSystem() = default;
+ParticleSystem::~ParticleSystem() { stop_drawing_at_depth(); }
 
 void ParticleSystem::emit(double x, double y, const ParticleType& t) {
   Particle p;

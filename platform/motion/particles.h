@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "platform/runtime/ref.h"
+
 namespace tc {
 
 enum class ParticleShape {
@@ -82,6 +84,8 @@ struct Particle {
   double draw_size = 1;  // size with its wiggle
 };
 
+struct ParticleRegistration;
+
 enum class Distribution { Linear, Gaussian, InverseGaussian };
 enum class RegionShape { Rectangle, Ellipse, Diamond, Line };
 
@@ -107,6 +111,12 @@ class ParticleSystem {
   void remove_type(const ParticleType& type);
 
   bool auto_update = true;
+
+  // Draws the system among the instances at that depth, through a stand-in instance, for
+  // a system that must show whether or not its owner draws (an owner that has hidden
+  // itself, say). Defined with the drawing code.
+  void draw_at_depth(int depth);
+  void stop_drawing_at_depth();
   // Seeded from the run's generator at creation, so seeded runs repeat.
   std::mt19937_64& random() { return random_; }
 
@@ -116,7 +126,8 @@ class ParticleSystem {
 
   std::vector<Particle> particles_;
   std::mt19937_64 random_;
-  std::shared_ptr<void> registration_;
+  std::shared_ptr<ParticleRegistration> registration_;
+  InstRef drawer_;
 };
 
 }  // namespace tc

@@ -86,4 +86,31 @@ TEST_F(MotionDrawing, PicturesGiveTheirTouchBoxAndExactPixels) {
   EXPECT_FALSE(instance_box(*p));
 }
 
+TEST_F(MotionDrawing, ASystemDrawnAtADepthShowsWhileItLives) {
+  game.add_room("rm_next", 1);
+  ParticleType dot;
+  dot.shape = ParticleShape::Square;
+  dot.set_life(1000, 1000);
+  auto owner = create<obj_test_picture>(0, 0, -5);
+  owner->visible = false;  // a popped bubble: hidden, its particles still showing
+  auto sys = std::make_unique<ParticleSystem>();
+  sys->burst(0, 0, dot, 3);
+  sys->draw_at_depth(-5);
+  r.set_recording(true);
+  game.step();
+  EXPECT_EQ(r.calls().size(), 3u);
+  game.world().goto_room(1);
+  game.step();
+  r.clear_calls();
+  game.step();
+  EXPECT_EQ(r.calls().size(), 3u);  // it goes where its system goes, not with the room
+  int before = game.world().instance_count();
+  sys.reset();
+  game.step();
+  EXPECT_EQ(game.world().instance_count(), before - 1);
+  r.clear_calls();
+  game.step();
+  EXPECT_TRUE(r.calls().empty());
+}
+
 }  // namespace
