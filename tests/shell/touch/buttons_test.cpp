@@ -175,7 +175,7 @@ TEST(ButtonBase, CornerButtonsFollowTheirCornerAtRoomStart) {
       {"tablet: top-left stays top-left", 768, 1024, 60, 60, 0, 1, -96.5 + 60, 60},
       {"tablet: top-right follows the right edge", 768, 1024, 515, 60, 0, 1, 671.5 - 60, 60},
       {"tall phone: bottom-left follows the bottom", 575, 1440, 60, 964, 0, 1, 60, 1232 - 60},
-      {"panel type keeps x, follows y", 768, 1440 * 768 / 800, 367.5, 964, 1, 1, 367.5, 964},
+      {"wide window, panel type: keeps x and y", 800, 960, 367.5, 964, 1, 1, 367.5, 964},
       {"tall phone, panel type: y follows the bottom", 575, 1440, 367.5, 964, 1, 1, 367.5,
        1172},
       {"no auto alignment: left alone", 768, 1024, 515, 60, 0, 0, 515, 60},

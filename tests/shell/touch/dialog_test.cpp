@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/dialog.h"
+#include "shell/sprites.h"
 #include "tests/shell/touch/touch_util.h"
 
 namespace game::test {
@@ -122,8 +123,11 @@ TEST(Dialog, ExitQuitsOnBackAndClosesOnATapOutsideItsPicture) {
     g.step();
     auto t = g.world().first<obj_dlg_text>();
     ASSERT_TRUE(t.exists());
-    // The question picture's file cannot be found: the fallback stands in, taps on it do nothing.
-    EXPECT_EQ(cap.count("UI/exit/spr_exit_XX.png"), cap.count("UI/exit/spr_exit_XX.png") ? 1 : 0);
+    // An unusable language code reads as "XX", whose picture does not exist: the fallback
+    // stands in, and taps on it do nothing.
+    EXPECT_EQ(t->spr_text, fallback_picture());
+    EXPECT_GE(cap.count("UI/exit/spr_exit_XX.png"), 1);
+    EXPECT_EQ(cap.count("../x"), 0);
     g.tap(0, t->x, t->y);
     EXPECT_EQ(g.world().count(obj_dlg::kind_info()), 1);
   }
