@@ -70,12 +70,12 @@ void layout_follow(tc::Touchable& t, Layout l, bool button) {
   if (button) {
     tc::world().for_each<obj_dlg_btn>([&](obj_dlg_btn& o) {
       if (&o == &t) return;
-      if (std::fabs(o.x - t.x) < kButtonSnap) t.x = o.x;
-      if (std::fabs(o.y - t.y) < kButtonSnap) t.y = o.y;
+      if (std::fabs(o.x - t.x) <= kButtonSnap) t.x = o.x;
+      if (std::fabs(o.y - t.y) <= kButtonSnap) t.y = o.y;
     });
   } else {
     const double centre = global.view_x + global.game_width / 2;
-    if (std::fabs(t.x - centre) < 15) t.x = centre;
+    if (std::fabs(t.x - centre) <= 15) t.x = centre;
   }
   // Dropped where it is: the visible-area anchor moves with it.
   t.xstart = t.x - global.view_x;

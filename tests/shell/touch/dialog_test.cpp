@@ -216,3 +216,47 @@ TEST(Dialog, ContentStaysOnTheCentreLineOfAWiderArea) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST(DialogLayoutAid, TabTurnsButtonsIntoMovableGreenPiecesOnDesktopOnly) {
+  for (int os : {0, 4}) {
+    SCOPED_TRACE(os);
+    ShellOptions o;
+    o.os_type = os;
+    DialogGame g(o);
+    int ran = 0;
+    dialog_scripts()["scr_retry_download"] = [&ran] { ++ran; };
+    g.open("start_lang");
+    g.step();
+    auto b = g.world().first<obj_dlg_btn>();
+    ASSERT_TRUE(b.exists());
+    const double y0 = b->y;
+    g.key_down(tc::kKeyTab);
+    g.step();
+    g.key_up(tc::kKeyTab);
+    g.step();
+    EXPECT_EQ(b->image_blend, os == 0 ? 32768 : 0xFFFFFF);
+    g.press(0, 287.5, y0);
+    g.step();
+    g.move(0, 297.5, y0 + 300);
+    g.step();
+    g.release(0, 297.5, y0 + 300);
+    g.step(10);
+    if (os == 0) {
+      // Moved, not pressed; x snapped back to the other buttons' column.
+      EXPECT_EQ(ran, 0);
+      EXPECT_DOUBLE_EQ(b->x, 287.5);
+      EXPECT_DOUBLE_EQ(b->y, y0 + 300);
+    } else {
+      EXPECT_EQ(ran, 1);
+      EXPECT_DOUBLE_EQ(b->y, y0);
+    }
+    dialog_scripts().clear();
+    global.dlg_layout = 0;
+  }
+}
+
+}  // namespace
+}  // namespace game::test

@@ -63,3 +63,30 @@ TEST(SwapRoom, FadeThroughBlackChangesRoomAtHalfWay) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST(SwapRoom, EveryEffectReachesTheTargetAndHandsTheDisplayBack) {
+  struct Case {
+    int type;
+    int frames;  // to full progress once past the transit room
+  };
+  // 1 / speed frames: 0.1, 0.04, 0.02, 0.03 and 0.06 a frame; unknown types cross-fade.
+  const Case cases[] = {{0, 10}, {1, 25}, {2, 50}, {3, 34}, {4, 17}, {9, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    TouchGame g;
+    g.step();
+    room_goto_ext(kOtherRoom, c.type, 0);
+    g.step(3);
+    EXPECT_EQ(g.world().count(obj_swap_room::kind_info()), 1);
+    g.step(c.frames + 2);
+    EXPECT_EQ(g.world().current_room(), kOtherRoom);
+    EXPECT_EQ(g.world().count(obj_swap_room::kind_info()), 0);
+    EXPECT_TRUE(g.renderer().auto_present());
+  }
+}
+
+}  // namespace
+}  // namespace game::test
