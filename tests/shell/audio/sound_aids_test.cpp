@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gfx/null_renderer.h"
 #include "shell/sound_visualizer.h"
 #include "tests/shell/audio/audio_rooms.h"
 
@@ -43,6 +44,20 @@ TEST_F(SoundAids, EntryKindFollowsTheArgumentsGiven) {
 
   snd_vis_del(pop);
   EXPECT_TRUE(vis->arr_s.empty());
+}
+
+TEST_F(SoundAids, OverlayDrawsOneColouredLinePerEntry) {
+  vis->arr_s = {{"snd_pop", 0, 20}, {"snd_pop", 1, 11}, {"snd_pop", 2, 0}};
+  g.renderer().set_recording(true);
+  g.step();
+  std::vector<tc::DrawCall> lines;
+  for (const tc::DrawCall& c : g.renderer().calls())
+    if (c.op == "sprite" && c.alpha == 0.7) lines.push_back(c);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].colour, tc::rgb(0, 255, 0));
+  EXPECT_EQ(lines[1].colour, tc::rgb(0, 0, 255));
+  EXPECT_EQ(lines[2].colour, tc::rgb(255, 0, 0));
+  EXPECT_NEAR(lines[1].corner[0].y - lines[0].corner[0].y, 24, 1e-3);
 }
 
 TEST_F(SoundAids, OverlayKeepsFiveAndEmptiesAtRoomEnd) {
