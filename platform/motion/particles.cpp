@@ -27,7 +27,6 @@ struct ParticleState {
   std::vector<ParticleSystem*> systems;
 };
 
-
 constexpr double kDeg = std::numbers::pi / 180.0;
 // Wiggles swing to and fro over this many frames.
 constexpr double kWigglePeriod = 16;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -264,17 +263,39 @@ SkeletonAsset parse_skeleton(std::string_view text, std::string_view source,
   return fallback_skeleton(std::string(source));
 }
 
-SkeletonAsset load_skeleton_file(const std::string& file, const PictureLoader& load_picture) {
+namespace {
+bool read_text(const std::string& file, std::string& out) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  if (!in) return false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+std::string folder_of(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+}  // namespace
+
+SkeletonAsset load_skeleton_file(const std::string& file, const PictureLoader& load_picture) {
+  std::string text;
+  if (!read_text(file, text)) {
     debug_log("skeleton " + file + " cannot be read");
     return fallback_skeleton(file);
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto slash = file.find_last_of('/');
-  std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash);
-  return parse_skeleton(ss.str(), file, folder, load_picture);
+  return parse_skeleton(text, file, folder_of(file), load_picture);
+}
+
+SkeletonAsset load_included_skeleton(const std::string& root, const std::string& path,
+                                     const PictureLoader& load_picture) {
+  std::string text;
+  std::string file = root.empty() ? path : join(root, path);
+  if (!read_text(file, text)) {
+    debug_log("skeleton " + path + " cannot be read");
+    return fallback_skeleton(path);
+  }
+  return parse_skeleton(text, path, folder_of(path), load_picture);
 }
 
 }  // namespace tc

@@ -123,5 +123,10 @@ SkeletonAsset parse_skeleton(std::string_view text, std::string_view source,
 // Reads a skeleton file; its pictures are looked for in the file's own folder. A file
 // that cannot be read gives one debug line and the stand-in.
 SkeletonAsset load_skeleton_file(const std::string& file, const PictureLoader& load_picture);
+// Reads `path` under the included files' `root`; its pictures reach the loader as paths
+// under the same root ("shorts/short_1/duck.json" with "wing.png" asks for
+// "shorts/short_1/wing.png"), as a loader that takes included-file paths wants them.
+SkeletonAsset load_included_skeleton(const std::string& root, const std::string& path,
+                                     const PictureLoader& load_picture);
 
 }  // namespace tc

@@ -1,11 +1,11 @@
 // The stand-in generator writes files the loader accepts, with the names asked for.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/gfx/null_renderer.h"
 #include "platform/runtime/log.h"
@@ -28,11 +28,11 @@ TEST(SkeletonGenerator, WritesLoadableStandIns) {
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   LogCapture cap;
   std::vector<std::string> pictures;
-  SkeletonAsset a = load_skeleton_file((dir / "out/menu/sheep_menu.json").string(),
-                                       [&](const std::string& p) {
-                                         pictures.push_back(p);
-                                         return std::filesystem::exists(p) ? 1 : -1;
-                                       });
+  SkeletonAsset a =
+      load_skeleton_file((dir / "out/menu/sheep_menu.json").string(), [&](const std::string& p) {
+        pictures.push_back(p);
+        return std::filesystem::exists(p) ? 1 : -1;
+      });
   EXPECT_TRUE(cap.lines().empty());
   ASSERT_FALSE(a->fallback);
   Skeleton s(a);

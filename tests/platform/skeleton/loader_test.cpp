@@ -36,6 +36,25 @@ TEST(SkeletonLoad, PicturesComeThroughTheLoaderFromTheFilesFolder) {
   EXPECT_EQ(pieces[0].picture, 40);
 }
 
+TEST(SkeletonLoad, IncludedFilesAskForPicturesUnderTheSameRoot) {
+  auto root = std::filesystem::temp_directory_path() / ("tc_inc_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "shorts/short_1");
+  std::ofstream(root / "shorts/short_1/arm.json") << test::kArmSkeleton;
+  std::vector<std::string> asked;
+  SkeletonAsset a =
+      load_included_skeleton(root.string(), "shorts/short_1/arm.json", [&](const std::string& p) {
+        asked.push_back(p);
+        return 3;
+      });
+  std::filesystem::remove_all(root);
+  EXPECT_FALSE(a->fallback);
+  EXPECT_EQ(a->source, "shorts/short_1/arm.json");
+  EXPECT_EQ(asked, (std::vector<std::string>{"shorts/short_1/box.png", "shorts/short_1/dot.png"}));
+  LogCapture cap;
+  EXPECT_TRUE(load_included_skeleton(root.string(), "menu/none.json", nullptr)->fallback);
+  EXPECT_EQ(cap.count("menu/none.json"), 1);
+}
+
 TEST(SkeletonLoad, MalformedFilesGiveOneLineAndTheStandIn) {
   struct Case {
     const char* what;
