@@ -43,5 +43,20 @@ TEST(AudioBoot, EveryShellLineIsBuiltIn) {
     EXPECT_TRUE(g.audio().lookup(name)) << name;
 }
 
+TEST(AudioBoot, LinesComeFromTheLanguagePackElseTheBuiltInEnglish) {
+  ShellGame g;
+  g.fakes.packs->pack_root = std::string(TC_SHELL_AUDIO_DATA) + "/voice";
+  g.start(rm_start);
+  global.current_mod = "de";
+  tc::Ref<obj_fsnd> from_pack = snd_lfplay("both");
+  ASSERT_TRUE(from_pack);
+  EXPECT_EQ(from_pack->f_name, "de/both.ogg");
+  stop_voice_lines();
+  g.step(12);
+  tc::Ref<obj_fsnd> built_in = snd_lfplay("parent_corner");
+  ASSERT_TRUE(built_in);
+  EXPECT_EQ(built_in->f_name, "en/parent_corner.ogg");
+}
+
 }  // namespace
 }  // namespace game::test

@@ -58,7 +58,7 @@ TEST_F(Voice, FileComesFromLanguageElseEnglish) {
     tc::Ref<obj_fsnd> r = snd_lfplay(c.name);
     ASSERT_TRUE(r) << c.name;
     EXPECT_EQ(r->f_name, c.opened);
-    EXPECT_EQ(g.audio().played().back().find(c.opened) != std::string::npos, true);
+    EXPECT_NE(g.audio().played().back().find(c.opened), std::string::npos);
     stop_voice_lines();
     g.step(12);
     EXPECT_FALSE(voice_line_active());
