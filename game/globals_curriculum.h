@@ -1,5 +1,3 @@
 #pragma once
-// Globals of the curriculum part of the game; one field per global, named as the game knows it.
-namespace game {
-struct CurriculumGlobals {};
-}  // namespace game
+// The curriculum's globals are defined with the curriculum's record types beside them.
+#include "curriculum/curriculum_globals.h"
