@@ -2,7 +2,8 @@
 // Particle systems: types describe how a particle looks and moves over its life,
 // systems hold the live particles of bursts. A system moves its particles once a frame
 // in the motion step (frame step 6) of the world it was made in, unless it is told
-// to stay still; whoever owns it draws it where it should appear.
+// to stay still. Whoever owns it draws it where it should appear, or lets it draw
+// itself at a depth among the instances.
 #include <memory>
 #include <random>
 #include <vector>
