@@ -143,7 +143,11 @@ Skeleton* skeleton_of(const Instance& inst) {
   return &attach(inst, std::move(a), inst.sprite_index);
 }
 
-void set_skeleton_resolver(SkeletonResolver r) { resolver() = std::move(r); }
+void set_skeleton_resolver(SkeletonResolver r) {
+  // Instances may carry skeleton ids before any skeleton is made: their boxes must count.
+  ensure_providers();
+  resolver() = std::move(r);
+}
 
 void remove_skeleton(Instance& inst) { state().entries.erase(inst.self()); }
 

@@ -140,6 +140,7 @@ TEST_F(SkeletonInstances, ASkeletonSpriteIdGivesTheInstanceThatSkeleton) {
   auto p = create<obj_test_puppet>(0, 0);
   EXPECT_EQ(skeleton_of(*p), nullptr);
   p->sprite_index = 900;
+  EXPECT_TRUE(point_in_instance(*p, 30, 0));  // its box counts before anyone asks for it
   ASSERT_NE(skeleton_of(*p), nullptr);
   EXPECT_EQ(skeleton_of(*p)->asset(), a);
   skeleton_of(*p)->set_animation(0, "lift");
