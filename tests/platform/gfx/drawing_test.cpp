@@ -148,6 +148,37 @@ TEST_F(DrawingTest, PhasesTargetFrameThenWindow) {
   for (const DrawCall& c : r_.calls()) EXPECT_NE(c.op, "surface");
 }
 
+TEST_F(DrawingTest, TextIsPlacedByItsAlignmentAndReusedAcrossFrames) {
+  FontId big = r_.create_font(24, true);
+  r_.set_font(big);
+  double w = r_.text_width("x: 10#y: 20");
+  double h = r_.text_height("x: 10#y: 20");
+  ASSERT_GT(w, 0);
+  EXPECT_GT(h, r_.text_height("x: 10"));  // "#" broke the line
+  struct Case {
+    HAlign ha;
+    VAlign va;
+    double left, top;
+  };
+  const Case cases[] = {{HAlign::Left, VAlign::Top, 100, 50},
+                        {HAlign::Centre, VAlign::Middle, 100 - w / 2, 50 - h / 2},
+                        {HAlign::Right, VAlign::Bottom, 100 - w, 50 - h}};
+  int pictures = r_.picture_count();
+  for (const Case& c : cases) {
+    r_.clear_calls();
+    r_.set_text_align(c.ha, c.va);
+    r_.draw_text(100, 50, "x: 10#y: 20");
+    r_.draw_text(100, 50, "x: 10#y: 20");
+    ASSERT_EQ(r_.calls().size(), 2u);
+    EXPECT_EQ(r_.calls()[0].picture, r_.calls()[1].picture);
+    EXPECT_TRUE(near_point(r_.calls()[0].corner[0], c.left, c.top));
+  }
+  // draw_text's own pictures are not the game's to count or free.
+  EXPECT_EQ(r_.picture_count(), pictures);
+  r_.set_font(99);
+  EXPECT_EQ(r_.font(), kDefaultFont);
+}
+
 TEST(ViewTransform, MapsRoomAndWindowBothWaysAcrossTheBars) {
   // A 576 x 1024 area shown at 1.5 pixels a unit in a window wider than the viewport.
   ViewTransform t(View{-0.5, 0, 576, 1024, 864, 1536}, 1000, 1536);
