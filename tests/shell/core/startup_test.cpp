@@ -1,6 +1,8 @@
 // Start-up: the settings file, the run counter, the splash's timeline and the routing step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/globals.h"
 #include "game/rooms.h"
 #include "platform/runtime/log.h"
@@ -183,6 +185,78 @@ TEST(Startup, RunLongObjectsExistOnceAndSurviveRoomChanges) {
   g.step();
   EXPECT_EQ(counts(), (std::vector<int>{1, 1, 1, 1, 1, 0}));
   EXPECT_EQ(global.show_age_window, 0);
+}
+
+int times_played(ShellGame& g, const std::string& name) {
+  const auto& p = g.audio().played();
+  return static_cast<int>(std::count(p.begin(), p.end(), name));
+}
+
+TEST(Startup, JinglePlaysWhenTheFadeEndsOnPhonesWithSoundOn) {
+  struct Case {
+    int os, sound;
+    int jingles;
+  };
+  const Case cases[] = {{4, 1, 1}, {4, 0, 0}, {0, 1, 0}, {3, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("os " + std::to_string(c.os) + " sound " + std::to_string(c.sound));
+    ShellGame g({.os_type = c.os});
+    if (!g.audio().lookup("snd_jingle")) GTEST_SKIP() << "the built sounds are missing";
+    g.seed_settings({{"lang", "en"}, {"sound", c.sound}});
+    g.boot();
+    auto splash = g.world().first<obj_start>();
+    g.step(10);
+    EXPECT_EQ(times_played(g, "snd_jingle"), 0);
+    g.step();
+    EXPECT_EQ(times_played(g, "snd_jingle"), c.jingles);
+    if (c.os != 0) EXPECT_TRUE(splash->logo_playing);  // the fade and the logo run silent too
+    ASSERT_TRUE(g.step_until_room(rm_menu));
+    EXPECT_EQ(times_played(g, "snd_jingle"), c.jingles);
+  }
+}
+
+TEST(Startup, FirstRunAnalyticsStreamInOrder) {
+  using Call = tc::FakeAnalytics::Call;
+  ShellGame g;
+  g.boot();
+  ASSERT_TRUE(g.step_until_room(rm_langSel));
+  EXPECT_EQ(g.analytics().calls,
+            (std::vector<Call>{
+                {"session_numb", R"({"1":""})"},
+                {"new_session", std::nullopt},
+                {"first", R"({"discovered":{"rm_start":""}})"},
+                {"discovered", R"({"rm_start":""})"},
+                {"first", R"({"funnel":{"rm_start":{"enter":"0"}}})"},
+                {"funnel", R"({"rm_start":{"enter":"0"}})"},
+                {"first", R"({"funnel":{"rm_start":{"end":"0"}}})"},
+                {"funnel", R"({"rm_start":{"end":"0"}})"},
+                {"user_flow", R"({"1":{"1":{"rm_start":")" + std::to_string(kPhoneSplashFrames) +
+                                  R"("}}})"},
+                {"first", R"({"discovered":{"rm_langSel":""}})"},
+                {"discovered", R"({"rm_langSel":""})"},
+                {"first", R"({"funnel":{"rm_langSel":{"enter":"0"}}})"},
+                {"funnel", R"({"rm_langSel":{"enter":"0"}})"},
+            }));
+}
+
+TEST(Startup, SecondRunSendsNoCopiesAndRoomsAreNotDiscoveredAgain) {
+  using Call = tc::FakeAnalytics::Call;
+  ShellGame g;
+  g.seed_settings({{"run", 1}, {"lang", "en"}});
+  g.write_save_file(kMetricFile, "[discovered]\nrm_start=1\n");
+  g.boot();
+  ASSERT_TRUE(g.step_until_room(rm_menu));
+  EXPECT_EQ(g.analytics().calls,
+            (std::vector<Call>{
+                {"session_numb", R"({"2":""})"},
+                {"new_session", std::nullopt},
+                {"funnel", R"({"rm_start":{"enter":"0"}})"},
+                {"funnel", R"({"rm_start":{"end":"0"}})"},
+                {"user_flow", R"({"2":{"1":{"rm_start":")" + std::to_string(kPhoneSplashFrames) +
+                                  R"("}}})"},
+                {"discovered", R"({"rm_menu":""})"},
+                {"funnel", R"({"rm_menu":{"enter":"0"}})"},
+            }));
 }
 
 }  // namespace
