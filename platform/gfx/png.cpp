@@ -16,7 +16,7 @@ constexpr int kMaxSide = 8192;
 bool take(stbi_uc* data, int w, int h, Image& out, std::string& error) {
   if (!data) {
     const char* why = stbi_failure_reason();
-    error = why ? why : "unreadable";
+    error = why && *why ? why : "unreadable";
     return false;
   }
   out = Image(w, h);

@@ -167,6 +167,25 @@ uint32_t next_codepoint(std::string_view s, size_t& i) {
   return cp;
 }
 
+// Drops the empty columns at both ends (what a wrapped line leaves beside itself).
+Image trim_columns(const Image& img) {
+  auto empty = [&](int x) {
+    for (int y = 0; y < img.height; ++y) {
+      if (img.at(x, y)[3] != 0) return false;
+    }
+    return true;
+  };
+  int left = 0, right = img.width;
+  while (left < right && empty(left)) ++left;
+  while (right > left && empty(right - 1)) --right;
+  if (left == right || (left == 0 && right == img.width)) return img;
+  Image out(right - left, img.height);
+  for (int y = 0; y < img.height; ++y) {
+    std::memcpy(out.at(0, y), img.at(left, y), static_cast<size_t>(right - left) * 4);
+  }
+  return out;
+}
+
 }  // namespace
 
 Script dominant_script(std::string_view utf8) {
@@ -232,8 +251,20 @@ Image render_text(std::string_view utf8, const TextStyle& style, int max_width, 
   TTF_SetFontWrappedAlign(font, align == HAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                 : align == HAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                          : TTF_WRAPPED_ALIGN_CENTER);
+  // Wrapped rendering makes the picture as wide as the limit; text that fits is rendered
+  // unwrapped so the picture is as wide as its longest line.
+  int widest = 0;
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = std::min(text.find('\n', start), text.size());
+    int w = 0, h = 0;
+    if (end > start && TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) == 0) {
+      widest = std::max(widest, w);
+    }
+    start = end + 1;
+  }
+  bool wrap = max_width > 0 && widest > max_width;
   SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                  static_cast<Uint32>(std::max(max_width, 0)));
+                                                  wrap ? static_cast<Uint32>(max_width) : 0);
   if (!s) return {};
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(s);
@@ -246,7 +277,7 @@ Image render_text(std::string_view utf8, const TextStyle& style, int max_width, 
   }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
-  return out;
+  return wrap ? trim_columns(out) : out;
 }
 
 }  // namespace tc

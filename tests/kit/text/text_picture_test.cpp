@@ -77,6 +77,8 @@ TEST_F(TextPictures, HashBreaksLinesAndWidthWraps) {
   EXPECT_GT(two, one * 3 / 2);
   EXPECT_GT(wrapped, one * 3 / 2);
   EXPECT_LE(r_.picture_width(text_picture("Play in English", 22, 6, 90)), 90);
+  // A short label is as wide as its text, not as its limit.
+  EXPECT_LT(r_.picture_width(text_picture("OK", 22, 6, 500)), 100);
 }
 
 TEST_F(TextPictures, StylesDiffer) {
