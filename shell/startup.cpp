@@ -154,8 +154,11 @@ void obj_start::on_draw() {
       const double show = std::clamp(t * kLogoDots - i, 0.0, 1.0);
       if (show <= 0) break;
       const double a = (i * 30.0 - 90) * std::numbers::pi / 180.0;
-      r.draw_sprite(logo, 0, x + ring * std::cos(a), y + ring * std::sin(a), show * logo_scale,
-                    show * logo_scale, 0, kLogoColours[i]);
+      const double dx = x + ring * std::cos(a), dy = y + ring * std::sin(a);
+      const double s = show * logo_scale;
+      // A faint rim, so the white dot shows on the white splash.
+      r.draw_sprite(logo, 0, dx, dy, s * 1.1, s * 1.1, 0, tc::kBlack, 0.12);
+      r.draw_sprite(logo, 0, dx, dy, s, s, 0, kLogoColours[i]);
     }
   }
   if (fade_c > 0)

@@ -77,6 +77,11 @@ class ShellGame : public ShellPlatform, public tc::test::TestGame {
     tc::World* w = &world();
     fakes = tc::install_fake_services([w](nlohmann::json n) { w->post_async(std::move(n)); });
     fakes.os->type = o.os_type;
+    w->set_default_drawer([this](tc::Instance& i) {
+      renderer_.draw_sprite(i.sprite_index, i.image_index, i.x, i.y, i.image_xscale,
+                            i.image_yscale, i.image_angle, i.image_blend, i.image_alpha);
+    });
+    w->set_frame_counter([this](int picture) { return renderer_.picture_frames(picture); });
     w->add_phase_hook(tc::Phase::DrawBegin, [this] { renderer_.begin_frame(tc::kWhite); });
     w->add_phase_hook(tc::Phase::GuiBegin, [this] { renderer_.begin_gui(); });
     w->add_phase_hook(tc::Phase::PostDrawBegin, [this] { renderer_.begin_post_draw(); });
