@@ -25,6 +25,7 @@ TEST(Backdrop, StartRoomLoadsBackdropButNoMusic) {
   EXPECT_TRUE(b->msc.none());
   EXPECT_EQ(music_starts(g), 0);
   EXPECT_TRUE(picture_exists(b->sprite_index));
+  EXPECT_NE(b->sprite_index, fallback_picture());
   EXPECT_EQ(b->sprite_index, named_picture("spr_bg_menu"));
   EXPECT_DOUBLE_EQ(b->x, 575 / 2.0);
   EXPECT_DOUBLE_EQ(b->y, 1024 / 2.0);
