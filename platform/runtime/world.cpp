@@ -288,7 +288,9 @@ void World::advance_motion() {
 void World::advance_sprites() {
   each_live([this](Instance& i) {
     if (i.sprite_index == kNoPicture || i.image_speed == 0) return;
-    int frames = frame_counter_ ? std::max(1, frame_counter_(i.sprite_index)) : 1;
+    // A count of 0 means the id is not a framed picture (a skeleton animates itself).
+    int frames = frame_counter_ ? frame_counter_(i.sprite_index) : 1;
+    if (frames <= 0) return;
     i.image_index += i.image_speed;
     bool wrapped = false;
     if (i.image_index >= frames - kEpsilon) {

@@ -104,7 +104,8 @@ class World {
   void remove_phase_hook(int id);
   // Draws an instance's picture fields; wired by the drawing layer.
   void set_default_drawer(std::function<void(Instance&)> fn) { drawer_ = std::move(fn); }
-  // Number of frames in a picture (1 when unknown); wired by the drawing layer.
+  // Number of frames in a picture; 0 for an id that is no framed picture, which then
+  // does not animate. Wired by the drawing layer.
   void set_frame_counter(std::function<int(int)> fn) { frame_counter_ = std::move(fn); }
   // Key edges of this frame; wired by the input layer.
   void set_key_source(std::function<void(std::vector<int>&, std::vector<int>&)> fn) {

@@ -131,3 +131,37 @@ TEST_F(RuntimeEvents, SpeedDirectionAndGravityMoveAfterTheStep) {
 }
 
 }  // namespace
+
+namespace {
+class Animated : public tc::Instance {
+  TC_KIND(Animated, tc::Instance)
+ public:
+  int ends = 0;
+  void on_animation_end(int track, const std::string& name) override {
+    EXPECT_EQ(track, -1);
+    EXPECT_EQ(name, "");
+    ++ends;
+  }
+};
+
+TEST(RuntimeSprites, FramesAdvanceWrapWithAnEndNoticeAndNonPicturesStayPut) {
+  tc::test::TestGame game;
+  game.add_room("rm_a", 0);
+  game.start(0);
+  // Picture 5 has four frames; picture 9 is no framed picture (a skeleton, say).
+  game.world().set_frame_counter([](int pic) { return pic == 5 ? 4 : 0; });
+  auto a = tc::create<Animated>(0, 0);
+  a->sprite_index = 5;
+  a->image_speed = 0.5;
+  auto s = tc::create<Animated>(0, 0);
+  s->sprite_index = 9;
+  game.step(7);
+  EXPECT_NEAR(a->image_index, 3.5, 1e-9);
+  EXPECT_EQ(a->ends, 0);
+  game.step();  // 4.0 wraps to frame 0
+  EXPECT_NEAR(a->image_index, 0, 1e-9);
+  EXPECT_EQ(a->ends, 1);
+  EXPECT_EQ(s->image_index, 0);
+  EXPECT_EQ(s->ends, 0);
+}
+}  // namespace
