@@ -286,6 +286,8 @@ void Renderer::ensure_frame_surface() {
 }
 
 void Renderer::begin_frame(Colour clear_colour) {
+  in_frame_ = true;
+  frame_kept_ = true;
   ensure_frame_surface();
   targets_.clear();
   set_shader(Shader::none);
@@ -344,6 +346,8 @@ void Renderer::begin_post_draw() {
 
 void Renderer::present() {
   if (keep_presented_) last_presented_ = read_window();
+  frame_kept_ = !frame_direct_ || keep_frame_;
+  in_frame_ = false;
   backend_present();
 }
 
@@ -358,6 +362,10 @@ bool Renderer::write_screenshot(const std::string& path) {
 
 PictureId Renderer::frame_to_picture(Colour background, int xorigin, int yorigin) {
   if (!frame_rendered() || !surface_exists(frame_surface_)) return kNoPictureId;
+  if (!in_frame_ && !frame_kept_) {
+    debug_log("frame: the last frame was shown and not kept; nothing to copy");
+    return kNoPictureId;
+  }
   int w = surface_width(frame_surface_), h = surface_height(frame_surface_);
   SurfaceId tmp = create_surface(w, h);
   if (tmp == kNoSurface) return kNoPictureId;

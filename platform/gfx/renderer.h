@@ -119,7 +119,8 @@ class Renderer {
   // A copy of the rendered frame on an opaque background; kNoPictureId before any frame.
   // From the post-draw pass it is this frame. Between frames it is the last one only while
   // keep_frame is on or automatic display is off (the GL backend draws a displayed room
-  // straight into the window, and keeping it costs a copy each frame).
+  // straight into the window, and keeping it costs a copy each frame); otherwise it is
+  // kNoPictureId with one debug line.
   PictureId frame_to_picture(Colour background = kWhite, int xorigin = 0, int yorigin = 0);
   void set_keep_frame(bool on) { keep_frame_ = on; }
   bool keep_frame() const { return keep_frame_; }
@@ -261,6 +262,9 @@ class Renderer {
   int frames_rendered_ = 0;
   bool frame_direct_ = false;
   bool keep_frame_ = false;
+  bool in_frame_ = false;
+  // False when the last presented frame went straight to the window and was not kept.
+  bool frame_kept_ = true;
   std::vector<Target> targets_;
   bool keep_presented_ = false;
   Image last_presented_;

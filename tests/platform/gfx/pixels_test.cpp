@@ -343,6 +343,12 @@ TEST_F(Pixels, KeptFrameCanBeCopiedBetweenFrames) {
   EXPECT_EQ(px(pixels, 50, 10).r, 255);
   EXPECT_EQ(px(pixels, 50, 60).r, 0);
   gl_->free_picture(copy);
+
+  // Not kept: the shown frame is gone after present, and the copy says so.
+  frame([&] { gl_->fill_rect(0, 0, 100, 30, 0x0000FF); });
+  LogCapture cap;
+  EXPECT_EQ(gl_->frame_to_picture(kWhite), kNoPictureId);
+  EXPECT_EQ(cap.lines().size(), 1u);
 }
 
 TEST_F(Pixels, MissingAndFreedPicturesDrawTheFallbackOrNothing) {
