@@ -62,7 +62,7 @@ int run_app(const Options& o) {
       std::fflush(stdout);
     });
   }
-  add_game_rooms(w, o.os_type);
+  set_up_game(w, o.os_type);
   w.start(first_room());
   consent().begin();
 
