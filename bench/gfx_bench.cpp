@@ -1,13 +1,13 @@
 // Frame cost of the GL renderer against a bare GL loop drawing the same quads in one call.
 // Mesa's software rasteriser is bound by fill rate, so the renderer is judged by its ratio
 // to that baseline: the frame of 300 sprites and 20 text pictures should stay within 1.15.
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
 #include <cmath>
 #include <memory>
 #include <vector>
-
-#include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
-#include <SDL2/SDL.h>
 
 #include "platform/gfx/gl_renderer.h"
 #include "platform/gfx/text_raster.h"
@@ -135,9 +135,14 @@ void main() { o = texture(u_tex, v_uv) * v_col; })";
     const float us[4] = {0, 1, 1, 0}, vv[4] = {0, 0, 1, 1};
     V q[4];
     for (int i = 0; i < 4; ++i) {
-      q[i] = {p.x + lx[i] * c + ly[i] * sn, p.y - lx[i] * sn + ly[i] * c, us[i], vv[i],
-              static_cast<uint8_t>(p.colour & 255), static_cast<uint8_t>((p.colour >> 8) & 255),
-              static_cast<uint8_t>((p.colour >> 16) & 255), 255};
+      q[i] = {p.x + lx[i] * c + ly[i] * sn,
+              p.y - lx[i] * sn + ly[i] * c,
+              us[i],
+              vv[i],
+              static_cast<uint8_t>(p.colour & 255),
+              static_cast<uint8_t>((p.colour >> 8) & 255),
+              static_cast<uint8_t>((p.colour >> 16) & 255),
+              255};
     }
     for (int i : {0, 1, 2, 0, 2, 3}) verts.push_back(q[i]);
   };
@@ -153,8 +158,7 @@ void main() { o = texture(u_tex, v_uv) * v_col; })";
   glBindTexture(GL_TEXTURE_2D, tex);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 128, 128, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               img.rgba.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 128, 128, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
   glGenVertexArrays(1, &vao);
   glBindVertexArray(vao);
   glGenBuffers(1, &vbo);
@@ -208,11 +212,20 @@ void BM_TypicalRoom(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_BareGlLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)
+BENCHMARK(BM_BareGlLoop)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(9)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_RendererSpritesAndTexts)->Unit(benchmark::kMillisecond)->UseRealTime()
-    ->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_TypicalRoom)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)
+BENCHMARK(BM_RendererSpritesAndTexts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_TypicalRoom)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,13 +1,13 @@
 #pragma once
 // Inside the GL renderer: the context, textures, surfaces, shader programs and the batcher.
 // Only gl_*.cpp include this.
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
 #include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include "platform/gfx/types.h"
 

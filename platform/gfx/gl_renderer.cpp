@@ -80,8 +80,14 @@ GLuint GlBackend::make_texture(int w, int h, const void* pixels) const {
 
 GlVertex GlBackend::vertex(float x, float y, float u, float v, Colour c, double alpha) const {
   auto a = static_cast<uint8_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
-  return {x, y, u, v, static_cast<uint8_t>(colour_red(c)), static_cast<uint8_t>(colour_green(c)),
-          static_cast<uint8_t>(colour_blue(c)), a};
+  return {x,
+          y,
+          u,
+          v,
+          static_cast<uint8_t>(colour_red(c)),
+          static_cast<uint8_t>(colour_green(c)),
+          static_cast<uint8_t>(colour_blue(c)),
+          a};
 }
 
 void GlBackend::apply_blend() {
@@ -171,8 +177,8 @@ void GlBackend::sync_frame() {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.fbo);
   // Window rows run bottom-up, surfaces top-down: the blit flips.
-  glBlitFramebuffer(frame_x, frame_y, frame_x + s.width, frame_y + s.height, 0, s.height,
-                    s.width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(frame_x, frame_y, frame_x + s.width, frame_y + s.height, 0, s.height, s.width,
+                    0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -213,9 +219,9 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const GlOptions& o) {
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
   // The backend owns the video subsystem from here, so failures below undo it.
   auto backend = std::make_unique<GlBackend>();
-  SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, std::max(o.width, 1),
-                                   std::max(o.height, 1), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+  SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(o.width, 1), std::max(o.height, 1),
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
   if (!w) {
     debug_log(std::string("gfx: no window: ") + SDL_GetError());
     return nullptr;
@@ -275,8 +281,8 @@ Image GlRenderer::read_window() {
 }
 
 void GlRenderer::backend_create_picture(PictureId id, const Image& image) {
-  gl_->textures[id] = {gl_->make_texture(image.width, image.height, image.rgba.data()),
-                       image.width, image.height};
+  gl_->textures[id] = {gl_->make_texture(image.width, image.height, image.rgba.data()), image.width,
+                       image.height};
 }
 
 void GlRenderer::backend_free_picture(PictureId id) {
@@ -397,11 +403,20 @@ void GlRenderer::backend_uniform(Shader s, std::string_view name, const float v[
   glUseProgram(p.id);
   GLint loc = it->second.location;
   switch (it->second.type) {
-    case GL_FLOAT: glUniform1f(loc, v[0]); break;
-    case GL_FLOAT_VEC2: glUniform2f(loc, v[0], v[1]); break;
-    case GL_FLOAT_VEC3: glUniform3f(loc, v[0], v[1], v[2]); break;
-    case GL_FLOAT_VEC4: glUniform4f(loc, v[0], v[1], v[2], v[3]); break;
-    default: break;
+    case GL_FLOAT:
+      glUniform1f(loc, v[0]);
+      break;
+    case GL_FLOAT_VEC2:
+      glUniform2f(loc, v[0], v[1]);
+      break;
+    case GL_FLOAT_VEC3:
+      glUniform3f(loc, v[0], v[1], v[2]);
+      break;
+    case GL_FLOAT_VEC4:
+      glUniform4f(loc, v[0], v[1], v[2], v[3]);
+      break;
+    default:
+      break;
   }
 }
 
@@ -470,8 +485,8 @@ void GlRenderer::backend_triangles(Primitive kind, std::span<const Vertex> v, Pi
   }
   gl_->use_texture(t);
   auto put = [&](const Vertex& a) {
-    gl_->push(gl_->vertex(a.x, a.y, static_cast<float>(u_off + a.u * u_scale), a.v, a.colour,
-                          a.alpha));
+    gl_->push(
+        gl_->vertex(a.x, a.y, static_cast<float>(u_off + a.u * u_scale), a.v, a.colour, a.alpha));
   };
   if (kind == Primitive::TriangleList) {
     for (const Vertex& a : v) put(a);

@@ -42,8 +42,7 @@ class GlRenderer : public Renderer {
   Image backend_read_picture(PictureId id) override;
   bool backend_create_surface(SurfaceId id, int width, int height) override;
   void backend_free_surface(SurfaceId id) override;
-  void backend_picture_from_surface(PictureId id, SurfaceId s, int x, int y, int w,
-                                    int h) override;
+  void backend_picture_from_surface(PictureId id, SurfaceId s, int x, int y, int w, int h) override;
   void backend_target(SurfaceId target, double left, double top, double right,
                       double bottom) override;
   void backend_state(Blend b, Shader s) override;

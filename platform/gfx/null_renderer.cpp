@@ -26,9 +26,7 @@ void NullRenderer::record(DrawCall c) {
   calls_.push_back(std::move(c));
 }
 
-void NullRenderer::backend_create_picture(PictureId id, const Image& image) {
-  pixels_[id] = image;
-}
+void NullRenderer::backend_create_picture(PictureId id, const Image& image) { pixels_[id] = image; }
 
 void NullRenderer::backend_free_picture(PictureId id) { pixels_.erase(id); }
 

@@ -47,8 +47,7 @@ class NullRenderer : public Renderer {
   Image backend_read_picture(PictureId id) override;
   bool backend_create_surface(SurfaceId, int, int) override { return true; }
   void backend_free_surface(SurfaceId) override {}
-  void backend_picture_from_surface(PictureId id, SurfaceId s, int x, int y, int w,
-                                    int h) override;
+  void backend_picture_from_surface(PictureId id, SurfaceId s, int x, int y, int w, int h) override;
   void backend_target(SurfaceId target, double, double, double, double) override {
     target_ = target;
   }

@@ -126,8 +126,7 @@ void Renderer::set_picture_origin(PictureId id, int xorigin, int yorigin) {
   it->second.yorigin = yorigin;
 }
 
-void Renderer::set_touch_box(PictureId id, double left, double top, double right,
-                             double bottom) {
+void Renderer::set_touch_box(PictureId id, double left, double top, double right, double bottom) {
   auto it = pictures_.find(id);
   if (it == pictures_.end() || id == fallback_) return;
   PictureInfo& p = it->second;
@@ -442,9 +441,9 @@ void Renderer::draw_sprite(PictureId id, double frame, double x, double y, doubl
             p->yorigin, p->width, p->height, xscale, yscale, angle, colour, alpha);
 }
 
-void Renderer::draw_sprite_part(PictureId id, double frame, double left, double top,
-                                double width, double height, double x, double y, double xscale,
-                                double yscale, Colour colour, double alpha) {
+void Renderer::draw_sprite_part(PictureId id, double frame, double left, double top, double width,
+                                double height, double x, double y, double xscale, double yscale,
+                                Colour colour, double alpha) {
   const PictureInfo* p = picture_info(id);
   if (!p) return;
   double l = std::clamp(left, 0.0, static_cast<double>(p->width));
@@ -454,19 +453,18 @@ void Renderer::draw_sprite_part(PictureId id, double frame, double left, double 
   if (r <= l || b <= t) return;
   x += (l - left) * xscale;
   y += (t - top) * yscale;
-  push_quad(id, wrap_frame(frame, p->frames), l, t, r - l, b - t, x, y, 0, 0, r - l, b - t,
-            xscale, yscale, 0, colour, alpha);
+  push_quad(id, wrap_frame(frame, p->frames), l, t, r - l, b - t, x, y, 0, 0, r - l, b - t, xscale,
+            yscale, 0, colour, alpha);
 }
 
-void Renderer::draw_sprite_stretched(PictureId id, double frame, double x, double y,
-                                     double width, double height, Colour colour, double alpha) {
+void Renderer::draw_sprite_stretched(PictureId id, double frame, double x, double y, double width,
+                                     double height, Colour colour, double alpha) {
   const PictureInfo* p = picture_info(id);
   if (!p) return;
   int f = wrap_frame(frame, p->frames);
   const Slice& s = p->slice;
   if (!s.active()) {
-    push_quad(id, f, 0, 0, p->width, p->height, x, y, 0, 0, width, height, 1, 1, 0, colour,
-              alpha);
+    push_quad(id, f, 0, 0, p->width, p->height, x, y, 0, 0, width, height, 1, 1, 0, colour, alpha);
     return;
   }
   // Borders keep their pixel size unless the target is smaller than both together.
@@ -514,8 +512,7 @@ void Renderer::draw_surface(SurfaceId id, double x, double y, double xscale, dou
   backend_surface_quad(id, q);
 }
 
-void Renderer::fill_rect(double x1, double y1, double x2, double y2, Colour colour,
-                         double alpha) {
+void Renderer::fill_rect(double x1, double y1, double x2, double y2, Colour colour, double alpha) {
   fill_rect(x1, y1, x2, y2, colour, colour, colour, colour, alpha);
 }
 
@@ -529,8 +526,8 @@ void Renderer::fill_rect(double x1, double y1, double x2, double y2, Colour c1, 
   backend_triangles(Primitive::TriangleList, v, kNoPictureId, 0);
 }
 
-void Renderer::outline_rect(double x1, double y1, double x2, double y2, Colour colour,
-                            double alpha, double width) {
+void Renderer::outline_rect(double x1, double y1, double x2, double y2, Colour colour, double alpha,
+                            double width) {
   double l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
   double w = std::max(width, 0.0);
   if (2 * w >= r - l || 2 * w >= b - t) {
@@ -592,8 +589,8 @@ void Renderer::draw_line(double x1, double y1, double x2, double y2, double widt
   backend_triangles(Primitive::TriangleList, v, kNoPictureId, 0);
 }
 
-void Renderer::draw_triangles(Primitive kind, std::span<const Vertex> vertices,
-                              PictureId texture, int frame) {
+void Renderer::draw_triangles(Primitive kind, std::span<const Vertex> vertices, PictureId texture,
+                              int frame) {
   if (texture != kNoPictureId && !picture_exists(texture)) return;
   size_t n = vertices.size();
   if (kind == Primitive::TriangleList) n -= n % 3;
@@ -614,8 +611,8 @@ void Renderer::set_font(FontId f) {
 }
 
 PictureId Renderer::text_picture(std::string_view text) {
-  std::string key = std::to_string(font_) + ":" + std::to_string(static_cast<int>(halign_)) +
-                    ":" + std::string(text);
+  std::string key = std::to_string(font_) + ":" + std::to_string(static_cast<int>(halign_)) + ":" +
+                    std::string(text);
   auto it = text_cache_.find(key);
   if (it != text_cache_.end()) return it->second;
   if (text_cache_.size() >= kTextCacheLimit) {
@@ -632,8 +629,8 @@ PictureId Renderer::text_picture(std::string_view text) {
   return id;
 }
 
-void Renderer::draw_text(double x, double y, std::string_view text, double xscale,
-                         double yscale, double angle, Colour colour, double alpha) {
+void Renderer::draw_text(double x, double y, std::string_view text, double xscale, double yscale,
+                         double angle, Colour colour, double alpha) {
   PictureId id = text_picture(text);
   const PictureInfo* p = picture_info(id);
   if (!p) return;
@@ -645,9 +642,7 @@ void Renderer::draw_text(double x, double y, std::string_view text, double xscal
 
 double Renderer::text_width(std::string_view text) { return picture_width(text_picture(text)); }
 
-double Renderer::text_height(std::string_view text) {
-  return picture_height(text_picture(text));
-}
+double Renderer::text_height(std::string_view text) { return picture_height(text_picture(text)); }
 
 // ---- the process-wide renderer ----
 

@@ -97,8 +97,8 @@ class Renderer {
   // Marks every surface lost, as a device reset would; the rendered frame is rebuilt.
   void lose_surfaces();
   // A picture cut from a surface rectangle, with the given origin (clipped to the surface).
-  PictureId picture_from_surface(SurfaceId id, int x, int y, int width, int height,
-                                 int xorigin = 0, int yorigin = 0);
+  PictureId picture_from_surface(SurfaceId id, int x, int y, int width, int height, int xorigin = 0,
+                                 int yorigin = 0);
 
   // ---- the rendered frame and the window ----
   virtual int window_width() const = 0;
@@ -106,7 +106,9 @@ class Renderer {
   // Sets the camera and the viewport; the rendered frame takes the viewport's size.
   void set_view(const View& v);
   const View& view() const { return view_; }
-  ViewTransform view_transform() const { return ViewTransform(view_, window_width(), window_height()); }
+  ViewTransform view_transform() const {
+    return ViewTransform(view_, window_width(), window_height());
+  }
   // Screen-overlay coordinates span this size (the viewport's by default).
   void set_gui_size(double width, double height);
   // The surface the room is rendered into, window bars excluded. Reading it (drawing it,
@@ -190,8 +192,8 @@ class Renderer {
     valign_ = v;
   }
   // "#" and "\n" break lines.
-  void draw_text(double x, double y, std::string_view text, double xscale = 1,
-                 double yscale = 1, double angle = 0, Colour colour = kWhite, double alpha = 1);
+  void draw_text(double x, double y, std::string_view text, double xscale = 1, double yscale = 1,
+                 double angle = 0, Colour colour = kWhite, double alpha = 1);
   double text_width(std::string_view text);
   double text_height(std::string_view text);
 
@@ -245,8 +247,8 @@ class Renderer {
   void ensure_frame_surface();
   PictureId text_picture(std::string_view text);
   void push_quad(PictureId id, int frame, double sx, double sy, double sw, double sh, double x,
-                 double y, double ox, double oy, double w, double h, double xscale,
-                 double yscale, double angle, Colour c, double a);
+                 double y, double ox, double oy, double w, double h, double xscale, double yscale,
+                 double angle, Colour c, double a);
 
   std::string files_root_;
   std::unordered_map<PictureId, PictureInfo> pictures_;

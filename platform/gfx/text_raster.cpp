@@ -1,16 +1,16 @@
 #include "platform/gfx/text_raster.h"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+#include <strings.h>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
-#include <strings.h>
 #include <tuple>
-
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include "platform/runtime/log.h"
 
@@ -19,14 +19,22 @@ namespace {
 
 const char* default_family(Script s) {
   switch (s) {
-    case Script::Arabic: return "Noto Sans Arabic";
-    case Script::Hebrew: return "Noto Sans Hebrew";
-    case Script::Devanagari: return "Noto Sans Devanagari";
-    case Script::Thai: return "Noto Sans Thai";
-    case Script::Han: return "Noto Sans CJK SC";
-    case Script::Kana: return "Noto Sans CJK JP";
-    case Script::Hangul: return "Noto Sans CJK KR";
-    case Script::Latin: break;
+    case Script::Arabic:
+      return "Noto Sans Arabic";
+    case Script::Hebrew:
+      return "Noto Sans Hebrew";
+    case Script::Devanagari:
+      return "Noto Sans Devanagari";
+    case Script::Thai:
+      return "Noto Sans Thai";
+    case Script::Han:
+      return "Noto Sans CJK SC";
+    case Script::Kana:
+      return "Noto Sans CJK JP";
+    case Script::Hangul:
+      return "Noto Sans CJK KR";
+    case Script::Latin:
+      break;
   }
   return "Noto Sans";
 }
@@ -34,14 +42,22 @@ const char* default_family(Script s) {
 // ISO 15924 tags, as HarfBuzz takes them.
 const char* script_tag(Script s) {
   switch (s) {
-    case Script::Arabic: return "Arab";
-    case Script::Hebrew: return "Hebr";
-    case Script::Devanagari: return "Deva";
-    case Script::Thai: return "Thai";
-    case Script::Han: return "Hani";
-    case Script::Kana: return "Kana";
-    case Script::Hangul: return "Hang";
-    case Script::Latin: break;
+    case Script::Arabic:
+      return "Arab";
+    case Script::Hebrew:
+      return "Hebr";
+    case Script::Devanagari:
+      return "Deva";
+    case Script::Thai:
+      return "Thai";
+    case Script::Han:
+      return "Hani";
+    case Script::Kana:
+      return "Kana";
+    case Script::Hangul:
+      return "Hang";
+    case Script::Latin:
+      break;
   }
   return "Latn";
 }

@@ -19,7 +19,9 @@ inline constexpr FontId kDefaultFont = 0;
 using Colour = int;
 inline constexpr Colour kWhite = 0xFFFFFF;
 inline constexpr Colour kBlack = 0x000000;
-inline constexpr Colour rgb(int r, int g, int b) { return (r & 255) | (g & 255) << 8 | (b & 255) << 16; }
+inline constexpr Colour rgb(int r, int g, int b) {
+  return (r & 255) | (g & 255) << 8 | (b & 255) << 16;
+}
 inline constexpr int colour_red(Colour c) { return c & 255; }
 inline constexpr int colour_green(Colour c) { return (c >> 8) & 255; }
 inline constexpr int colour_blue(Colour c) { return (c >> 16) & 255; }

@@ -11,8 +11,8 @@ struct Point {
 };
 
 struct View {
-  double x = 0, y = 0;                 // camera top-left, room units
-  double width = 575, height = 1024;   // camera size, room units
+  double x = 0, y = 0;                       // camera top-left, room units
+  double width = 575, height = 1024;         // camera size, room units
   int port_width = 575, port_height = 1024;  // viewport (rendered frame) size, pixels
 };
 
@@ -29,7 +29,9 @@ class ViewTransform {
   double offset_x() const { return (window_w_ - view_.port_width) / 2.0; }
   double offset_y() const { return (window_h_ - view_.port_height) / 2.0; }
   // Room units per viewport pixel.
-  double units_per_pixel_x() const { return view_.port_width > 0 ? view_.width / view_.port_width : 1; }
+  double units_per_pixel_x() const {
+    return view_.port_width > 0 ? view_.width / view_.port_width : 1;
+  }
   double units_per_pixel_y() const {
     return view_.port_height > 0 ? view_.height / view_.port_height : 1;
   }

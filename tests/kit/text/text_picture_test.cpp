@@ -1,7 +1,8 @@
 // Text pictures through the NullRenderer, which keeps the rendered pixels.
+#include "kit/text_picture.h"
+
 #include <gtest/gtest.h>
 
-#include "kit/text_picture.h"
 #include "platform/gfx/null_renderer.h"
 #include "platform/gfx/text_raster.h"
 #include "platform/runtime/log.h"
@@ -94,7 +95,8 @@ TEST_F(TextPictures, FittingShrinksIntoTheBoxButNeverGrows) {
     const char* text;
     double w, h;
   };
-  const Case cases[] = {{"OTHER GAMES", 220, 65}, {"LANGUAGE", 200, 65},
+  const Case cases[] = {{"OTHER GAMES", 220, 65},
+                        {"LANGUAGE", 200, 65},
                         {"A VERY LONG LABEL THAT NEEDS SHRINKING", 200, 55}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -115,11 +117,10 @@ TEST_F(TextPictures, EmptyTextStillGivesAPictureToOwn) {
 
 TEST(Shaping, ScriptsPickTheirFonts) {
   const std::pair<const char*, Script> cases[] = {
-      {"Blue", Script::Latin},         {"Синий", Script::Latin},
-      {"أزرق", Script::Arabic},        {"כחול", Script::Hebrew},
-      {"नीला", Script::Devanagari},    {"สีน้ำเงิน", Script::Thai},
-      {"蓝色", Script::Han},           {"あお", Script::Kana},
-      {"파랑", Script::Hangul},        {"12 أزرق", Script::Arabic},
+      {"Blue", Script::Latin},     {"Синий", Script::Latin},     {"أزرق", Script::Arabic},
+      {"כחול", Script::Hebrew},    {"नीला", Script::Devanagari}, {"สีน้ำเงิน", Script::Thai},
+      {"蓝色", Script::Han},       {"あお", Script::Kana},       {"파랑", Script::Hangul},
+      {"12 أزرق", Script::Arabic},
   };
   for (auto [text, script] : cases) EXPECT_EQ(dominant_script(text), script) << text;
   for (Script s : {Script::Arabic, Script::Thai, Script::Han, Script::Devanagari}) {

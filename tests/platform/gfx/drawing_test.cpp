@@ -1,7 +1,7 @@
 // What drawing calls resolve to, recorded by the NullRenderer, and the view transform.
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "platform/gfx/null_renderer.h"
 #include "platform/gfx/view.h"

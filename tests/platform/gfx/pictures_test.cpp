@@ -1,11 +1,10 @@
 // Picture and surface bookkeeping without a GL context.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <array>
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "platform/gfx/null_renderer.h"
 #include "platform/gfx/png.h"
@@ -96,8 +95,7 @@ TEST_F(PicturesTest, FallbackIsAMagentaAndWhiteChecker) {
   const uint8_t* a = img.at(0, 0);
   const uint8_t* b = img.at(8, 0);
   EXPECT_EQ((std::array<int, 4>{a[0], a[1], a[2], a[3]}), (std::array<int, 4>{255, 0, 255, 255}));
-  EXPECT_EQ((std::array<int, 4>{b[0], b[1], b[2], b[3]}),
-            (std::array<int, 4>{255, 255, 255, 255}));
+  EXPECT_EQ((std::array<int, 4>{b[0], b[1], b[2], b[3]}), (std::array<int, 4>{255, 255, 255, 255}));
 }
 
 TEST_F(PicturesTest, TouchBoxIsSetAroundTheOriginAndStaysWhenTheOriginMoves) {

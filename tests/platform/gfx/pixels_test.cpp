@@ -1,10 +1,10 @@
 // Real pixels through the GL backend, headless (SDL's offscreen driver on Mesa).
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-
-#include <gtest/gtest.h>
 
 #include "platform/gfx/gl_renderer.h"
 #include "platform/gfx/png.h"
@@ -115,13 +115,14 @@ TEST_F(Pixels, ClipShaderCutsAtTheRectangleInRoomUnitsAndWindowPixels) {
   EXPECT_LT(px(img, 20, 40).r, 255);
 
   // Window pixels, in the post-draw pass.
-  img = frame([] {}, View{0, 0, 100, 100, 100, 100}, [&] {
-    gl_->set_shader(Shader::shd_rectCutOutSmooth);
-    gl_->set_uniform("v_rect", 10, 10, 30, 30);
-    gl_->set_uniform("f_border", 1);
-    gl_->draw_sprite(white_, 0, 0, 0, 10, 10);
-    gl_->reset_shader();
-  });
+  img = frame([] {}, View{0, 0, 100, 100, 100, 100},
+              [&] {
+                gl_->set_shader(Shader::shd_rectCutOutSmooth);
+                gl_->set_uniform("v_rect", 10, 10, 30, 30);
+                gl_->set_uniform("f_border", 1);
+                gl_->draw_sprite(white_, 0, 0, 0, 10, 10);
+                gl_->reset_shader();
+              });
   EXPECT_EQ(px(img, 20, 20).r, 255);
   EXPECT_EQ(px(img, 40, 20).r, 0);
   EXPECT_EQ(px(img, 20, 5).r, 0);
@@ -130,8 +131,8 @@ TEST_F(Pixels, ClipShaderCutsAtTheRectangleInRoomUnitsAndWindowPixels) {
 TEST_F(Pixels, HalfCircleGaugeFillsTheExpectedAngle) {
   // Probes on a circle of radius 30 around (50, 60), at angles swept from the left end.
   struct Case {
-    double fill;                  // radians
-    std::vector<double> shown;    // degrees along the sweep that must show
+    double fill;                // radians
+    std::vector<double> shown;  // degrees along the sweep that must show
     std::vector<double> hidden;
   };
   const Case cases[] = {
@@ -205,16 +206,16 @@ TEST_F(Pixels, HorizontalBlurSpreadsSidewaysOnly) {
 }
 
 TEST_F(Pixels, PrimitivesCarryPerVertexColourAndAlpha) {
-  const Vertex strip[4] = {{10, 10, 0x0000FF, 1}, {90, 10, 0xFF0000, 1},
-                           {10, 30, 0x0000FF, 1}, {90, 30, 0xFF0000, 1}};
+  const Vertex strip[4] = {
+      {10, 10, 0x0000FF, 1}, {90, 10, 0xFF0000, 1}, {10, 30, 0x0000FF, 1}, {90, 30, 0xFF0000, 1}};
   Image img = frame([&] {
     gl_->draw_triangles(Primitive::TriangleStrip, strip);
     gl_->fill_circle(50, 70, 10, 0x00FF00, 0.5);
     gl_->draw_line(10, 95, 90, 95, 3, kWhite);
     gl_->outline_rect(60, 40, 90, 60, kWhite, 1, 2);
   });
-  EXPECT_GT(px(img, 12, 20).r, 240);   // red end
-  EXPECT_GT(px(img, 88, 20).b, 240);   // blue end
+  EXPECT_GT(px(img, 12, 20).r, 240);  // red end
+  EXPECT_GT(px(img, 88, 20).b, 240);  // blue end
   EXPECT_NEAR(px(img, 50, 20).r, 128, 6);
   EXPECT_NEAR(px(img, 50, 70).g, 128, 2);
   EXPECT_EQ(px(img, 50, 58).g, 0);  // outside the circle
@@ -230,8 +231,10 @@ TEST_F(Pixels, TexturedStripSamplesTheChosenFrame) {
     for (int x = 4; x < 8; ++x) two.at(x, y)[0] = 0, two.at(x, y)[2] = 255;
   }
   PictureId pic = gl_->create_picture(two, 2);
-  const Vertex quad[4] = {{0, 0, kWhite, 1, 0, 0}, {40, 0, kWhite, 1, 1, 0},
-                          {0, 40, kWhite, 1, 0, 1}, {40, 40, kWhite, 1, 1, 1}};
+  const Vertex quad[4] = {{0, 0, kWhite, 1, 0, 0},
+                          {40, 0, kWhite, 1, 1, 0},
+                          {0, 40, kWhite, 1, 0, 1},
+                          {40, 40, kWhite, 1, 1, 1}};
   Image img = frame([&] { gl_->draw_triangles(Primitive::TriangleStrip, quad, pic, 1); });
   EXPECT_EQ(px(img, 20, 20).b, 255);
   EXPECT_EQ(px(img, 20, 20).r, 0);
@@ -375,7 +378,8 @@ TEST_F(Pixels, MissingAndFreedPicturesDrawTheFallbackOrNothing) {
 
 TEST_F(Pixels, SpritesOfOnePictureShareOneDrawCall) {
   frame([&] {
-    for (int i = 0; i < 300; ++i) gl_->draw_sprite(white_, 0, i % 90, i / 4, 1, 1, i, 0xFF8040, 0.8);
+    for (int i = 0; i < 300; ++i)
+      gl_->draw_sprite(white_, 0, i % 90, i / 4, 1, 1, i, 0xFF8040, 0.8);
   });
   // Clear and frame composition aside, the 300 sprites are one call.
   EXPECT_LE(gl_->last_frame_draw_calls(), 2);
