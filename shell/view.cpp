@@ -8,6 +8,7 @@
 #include "platform/gfx/renderer.h"
 #include "platform/runtime/instance.h"
 #include "shell/rooms.h"
+#include "shell/sprites.h"
 
 namespace game {
 namespace {
@@ -77,5 +78,22 @@ void setup_view() {
 }
 
 void fix_pos(tc::Instance& self) { self.x = global.view_x + self.xstart; }
+
+TC_REGISTER_KIND(obj_btn_restart);
+
+void obj_btn_restart::on_create() {
+  obj_btn::on_create();
+  sprite_index = load_sprite("spr_btn_restart", "UI/btn/restart.png");
+  image_xscale = image_yscale = 0.6;
+  btn_auto_align = 0;
+}
+
+void obj_btn_restart::on_user(int n) {
+  obj_btn::on_user(n);
+  if (n != 15) return;
+  const bool tall = global.game_height - global.game_width >= 400;
+  global.g_scale = tall ? global.game_width / 640 : 1;
+  tc::world().goto_room(tc::world().current_room());
+}
 
 }  // namespace game

@@ -3,6 +3,8 @@
 // visible area keeps that rectangle whole and centred, growing one way to at most 800 x 1440.
 #include <optional>
 
+#include "shell/buttons.h"
+
 namespace tc {
 class Instance;
 }
@@ -26,5 +28,16 @@ void setup_view();
 
 // Keeps an element at the x it was created at, measured from the visible area's left edge.
 void fix_pos(tc::Instance& self);
+
+// A restart button at 60 % scale that stays where it was put. Its action restarts the
+// current room and sets `g_scale` by its own rule: the visible width / 640, uncapped, when
+// the area is at least 400 units taller than wide, else 1; the restarted room fits again.
+class obj_btn_restart : public obj_btn {
+  TC_KIND(obj_btn_restart, obj_btn)
+
+ public:
+  void on_create() override;
+  void on_user(int n) override;
+};
 
 }  // namespace game

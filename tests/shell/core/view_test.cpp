@@ -106,3 +106,37 @@ TEST(FixPos, KeepsAnElementAtItsPlaceFromTheLeftEdge) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST(RestartButton, RestartsTheRoomAndSetsItsOwnScale) {
+  struct Case {
+    int w, h;
+    double scale;
+  };
+  // 575 x 1440 is 865 taller than wide: uncapped width / 640; 800 x 1024 is not: 1.
+  const Case cases[] = {{300, 800, 575.0 / 640}, {1600, 900, 1.0}, {768, 1024, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    test::ShellGame g({.window_w = c.w, .window_h = c.h});
+    int entered = 0;
+    double scale_at_entry = 0;
+    g.add_room("rm_test", 1, [&] {
+      scale_at_entry = global.g_scale;
+      ++entered;
+      setup_view();
+    });
+    g.start(1);
+    auto btn = tc::create<obj_btn_restart>(100, 100, -1);
+    EXPECT_TRUE(tc::approx_eq(btn->image_xscale, 0.6));
+    EXPECT_EQ(btn->btn_auto_align, 0);
+    btn->event_user(15);
+    g.step();
+    EXPECT_EQ(entered, 2);
+    EXPECT_TRUE(tc::approx_eq(scale_at_entry, c.scale)) << scale_at_entry;
+  }
+}
+
+}  // namespace
+}  // namespace game
