@@ -12,6 +12,7 @@
 #include <set>
 #include <tuple>
 
+#include "platform/gfx/text_fonts.h"
 #include "platform/runtime/log.h"
 
 namespace tc {
@@ -68,9 +69,10 @@ struct FontKey {
   int size;
   bool underline;
   Script script;
+  bool rtl;
   bool operator<(const FontKey& o) const {
-    return std::tie(file, index, size, underline, script) <
-           std::tie(o.file, o.index, o.size, o.underline, o.script);
+    return std::tie(file, index, size, underline, script, rtl) <
+           std::tie(o.file, o.index, o.size, o.underline, o.script, o.rtl);
   }
 };
 
@@ -154,10 +156,10 @@ std::pair<std::string, int> resolve_file(TextState& s, Script script, bool bold)
   return file;
 }
 
-TTF_Font* open_font(TextState& s, Script script, const TextStyle& style) {
+TTF_Font* open_font(TextState& s, Script script, const TextStyle& style, bool rtl) {
   auto [file, index] = resolve_file(s, script, style.bold);
   if (file.empty()) return nullptr;
-  FontKey key{file, index, style.size, style.underline, script};
+  FontKey key{file, index, style.size, style.underline, script, rtl};
   auto it = s.fonts.find(key);
   if (it != s.fonts.end()) return it->second;
   TTF_Font* f = TTF_OpenFontIndex(file.c_str(), style.size, index);
@@ -167,7 +169,7 @@ TTF_Font* open_font(TextState& s, Script script, const TextStyle& style) {
     return nullptr;
   }
   TTF_SetFontStyle(f, style.underline ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
-  TTF_SetFontDirection(f, is_right_to_left(script) ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+  TTF_SetFontDirection(f, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
   TTF_SetFontScriptName(f, script_tag(script));
   TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
   s.fonts.emplace(key, f);
@@ -183,48 +185,33 @@ uint32_t next_codepoint(std::string_view s, size_t& i) {
   return cp;
 }
 
-// Drops the empty columns at both ends (what a wrapped line leaves beside itself).
-Image trim_columns(const Image& img) {
-  auto empty = [&](int x) {
-    for (int y = 0; y < img.height; ++y) {
-      if (img.at(x, y)[3] != 0) return false;
-    }
-    return true;
-  };
-  int left = 0, right = img.width;
-  while (left < right && empty(left)) ++left;
-  while (right > left && empty(right - 1)) --right;
-  if (left == right || (left == 0 && right == img.width)) return img;
-  Image out(right - left, img.height);
-  for (int y = 0; y < img.height; ++y) {
-    std::memcpy(out.at(0, y), img.at(left, y), static_cast<size_t>(right - left) * 4);
-  }
-  return out;
-}
-
 }  // namespace
+
+std::optional<Script> letter_script(uint32_t c) {
+  if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||
+      (c >= 0x08A0 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDFF) ||
+      (c >= 0xFE70 && c <= 0xFEFF)) {
+    return Script::Arabic;
+  }
+  if ((c >= 0x0590 && c <= 0x05FF) || (c >= 0xFB1D && c <= 0xFB4F)) return Script::Hebrew;
+  if (c >= 0x0900 && c <= 0x097F) return Script::Devanagari;
+  if (c >= 0x0E00 && c <= 0x0E7F) return Script::Thai;
+  if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF)) return Script::Kana;
+  if ((c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) ||
+      (c >= 0x3130 && c <= 0x318F)) {
+    return Script::Hangul;
+  }
+  if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF)) return Script::Han;
+  bool latin = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0x24F) ||
+               (c >= 0x370 && c <= 0x52F);
+  if (latin) return Script::Latin;
+  return std::nullopt;
+}
 
 Script dominant_script(std::string_view utf8) {
   size_t i = 0;
   while (i < utf8.size()) {
-    uint32_t c = next_codepoint(utf8, i);
-    if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||
-        (c >= 0x08A0 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDFF) ||
-        (c >= 0xFE70 && c <= 0xFEFF)) {
-      return Script::Arabic;
-    }
-    if ((c >= 0x0590 && c <= 0x05FF) || (c >= 0xFB1D && c <= 0xFB4F)) return Script::Hebrew;
-    if (c >= 0x0900 && c <= 0x097F) return Script::Devanagari;
-    if (c >= 0x0E00 && c <= 0x0E7F) return Script::Thai;
-    if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF)) return Script::Kana;
-    if ((c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) ||
-        (c >= 0x3130 && c <= 0x318F)) {
-      return Script::Hangul;
-    }
-    if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF)) return Script::Han;
-    bool latin_letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                        (c >= 0xC0 && c <= 0x24F) || (c >= 0x370 && c <= 0x52F);
-    if (latin_letter) return Script::Latin;
+    if (auto s = letter_script(next_codepoint(utf8, i))) return *s;
   }
   return Script::Latin;
 }
@@ -252,48 +239,16 @@ void set_font_family_for(Script s, const std::string& family) {
   st.reported.clear();
 }
 
-Image render_text(std::string_view utf8, const TextStyle& style, int max_width, HAlign align) {
-  std::string text(utf8);
-  std::replace(text.begin(), text.end(), '#', '\n');
-  if (text.find_first_not_of(" \n\t") == std::string::npos) return {};
-  TextState& st = state();
-  std::lock_guard lock(st.mutex);
-  if (!ensure_ready(st)) return {};
-  TextStyle sized = style;
-  sized.size = std::clamp(style.size, 1, 512);
-  Script script = dominant_script(text);
-  TTF_Font* font = open_font(st, script, sized);
-  if (!font) return {};
-  TTF_SetFontWrappedAlign(font, align == HAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                : align == HAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                         : TTF_WRAPPED_ALIGN_CENTER);
-  // Wrapped rendering makes the picture as wide as the limit; text that fits is rendered
-  // unwrapped so the picture is as wide as its longest line.
-  int widest = 0;
-  for (size_t start = 0; start <= text.size();) {
-    size_t end = std::min(text.find('\n', start), text.size());
-    int w = 0, h = 0;
-    if (end > start && TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) == 0) {
-      widest = std::max(widest, w);
-    }
-    start = end + 1;
-  }
-  bool wrap = max_width > 0 && widest > max_width;
-  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                  wrap ? static_cast<Uint32>(max_width) : 0);
-  if (!s) return {};
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  if (!rgba) return {};
-  Image out(rgba->w, rgba->h);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(out.at(0, y), static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                static_cast<size_t>(rgba->w) * 4);
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  return wrap ? trim_columns(out) : out;
+namespace text_detail {
+
+std::unique_lock<std::mutex> lock() { return std::unique_lock(state().mutex); }
+
+bool ready() { return ensure_ready(state()); }
+
+TTF_Font* font(Script s, const TextStyle& style, bool rtl) {
+  return open_font(state(), s, style, rtl);
 }
+
+}  // namespace text_detail
 
 }  // namespace tc

@@ -149,6 +149,36 @@ TEST(Shaping, ArabicJoinsAndBothRightToLeftScriptsRunRightToLeft) {
   expect_first_letter_at_right("אב", "א", st);
 }
 
+// Ink per column: comparable between pictures whose lines sit at different heights.
+long profile_difference(const Image& big, int x0, const Image& small) {
+  long d = 0;
+  for (int x = 0; x < small.width && x0 + x < big.width; ++x) {
+    long a = 0, b = 0;
+    for (int y = 0; y < big.height; ++y) a += big.at(x0 + x, y)[3];
+    for (int y = 0; y < small.height; ++y) b += small.at(x, y)[3];
+    d += std::abs(a - b);
+  }
+  return d;
+}
+
+TEST(Shaping, NumbersAndLatinInsideOtherScriptsKeepTheirOrderAndGlyphs) {
+  TextStyle st{40, false, false};
+  // A number in a right-to-left line still reads left to right, at the line's left end.
+  Image line = render_text("שלום 123", st);
+  Image digits = render_text("123", st);
+  Image reversed = render_text("321", st);
+  ASSERT_GT(line.width, digits.width);
+  EXPECT_LT(profile_difference(line, 0, digits), profile_difference(line, 0, reversed));
+  // Letters the script's font lacks come from the Latin font, not as boxes.
+  Image thai = render_text("สวัสดี OK", st);
+  Image ok = render_text("OK", st);
+  Image boxes = render_text("\u0E5C\u0E5C", st);
+  ASSERT_GT(thai.width, ok.width);
+  long as_latin = profile_difference(thai, thai.width - ok.width, ok);
+  EXPECT_LT(as_latin, profile_difference(ok, 0, boxes));
+  EXPECT_LT(as_latin, 255L * 40 * ok.width / 10);
+}
+
 TEST(Shaping, ThaiMarksStackOnTheirConsonant) {
   TextStyle st{40, false, false};
   Image base = render_text("ก", st);
