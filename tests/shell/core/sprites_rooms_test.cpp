@@ -1,6 +1,8 @@
 // Room changes through room_goto_f and the named-picture registry with its two loaders.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "game/globals.h"
@@ -191,6 +193,55 @@ TEST(SpriteFiles, IncludedPictureLoadsWithItsSize) {
   ASSERT_NE(id, fallback_picture());
   EXPECT_EQ(g.renderer().picture_width(id), 32);
   EXPECT_EQ(g.renderer().picture_info(id)->xorigin, 16);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A skeleton file among the included files: loaded under its name as a skeleton sprite
+// with its pictures, and freed with them at the next room change.
+TEST(SpriteFiles, SkeletonFileLoadsAsASkeletonSpriteAndIsFreedWithItsPictures) {
+  test::ShellGame g;
+  std::string pattern = (std::filesystem::temp_directory_path() / "tc-files-XXXXXX").string();
+  const std::filesystem::path root = ::mkdtemp(pattern.data());
+  std::filesystem::create_directories(root / "shorts/short_1");
+  std::ofstream(root / "shorts/short_1/duck.json") << R"({
+    "bones": [{"name": "root"}],
+    "attachments": [{"name": "body", "picture": "body.png", "width": 20, "height": 10}],
+    "slots": [{"name": "slot1", "bone": "root", "attachment": "body"}],
+    "animations": [{"name": "idle", "duration": 30}]})";
+  std::filesystem::copy_file(tc::IncludedFiles::find_root() / "test/square.png",
+                             root / "shorts/short_1/body.png");
+  std::ofstream(root / "shorts/short_1/broken.json") << "{ not a skeleton";
+  tc::set_storage(std::make_unique<tc::Storage>(root, g.save_dir()));
+  g.renderer().set_files_root(root.string());
+  g.add_room("rm_a", 1);
+  g.add_room("rm_b", 2);
+  g.start(1);
+
+  const int pictures_before = g.renderer().picture_count();
+  int duck = load_sprite("spr_short_1_duck", "shorts/short_1/duck.json");
+  ASSERT_TRUE(is_skeleton_sprite(duck));
+  ASSERT_TRUE(skeleton_of(duck));
+  EXPECT_EQ(skeleton_of(duck)->find_animation("idle")->duration, 30);
+  EXPECT_EQ(g.renderer().picture_count(), pictures_before + 1);  // its attachment's picture
+  EXPECT_EQ(loadSprite("shorts/short_1/duck.json", "spr_short_1_duck"), duck);
+  EXPECT_EQ(loadSprite("shorts/short_1/broken.json", "spr_broken"), fallback_picture());
+
+  auto inst = tc::create<tc::Instance>(100, 100, 0);
+  inst->sprite_index = duck;
+  g.step();
+
+  room_goto_f(2);
+  EXPECT_FALSE(picture_exists(duck));
+  EXPECT_FALSE(skeleton_of(duck));
+  EXPECT_EQ(g.renderer().picture_count(), pictures_before);
+  g.step();
+  std::error_code ec;
+  std::filesystem::remove_all(root, ec);
 }
 
 }  // namespace
