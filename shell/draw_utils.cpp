@@ -30,7 +30,9 @@ Pt unit_edge_point(double angle) {
   }
 }
 
-double scaled(double unit, double size, int centred) { return (centred ? unit - 0.5 : unit) * size; }
+double scaled(double unit, double size, int centred) {
+  return (centred ? unit - 0.5 : unit) * size;
+}
 
 }  // namespace
 

@@ -40,7 +40,9 @@ class Metrics : public ::testing::Test {
     g.step();
   }
   std::vector<Call>& calls() { return g.analytics().calls; }
-  int count(const Call& c) { return static_cast<int>(std::count(calls().begin(), calls().end(), c)); }
+  int count(const Call& c) {
+    return static_cast<int>(std::count(calls().begin(), calls().end(), c));
+  }
 
   ShellGame g;
   bool made = false;
