@@ -84,9 +84,26 @@ void finish_frame(tc::GlRenderer& gl) {
   gl.finish();
 }
 
+// llvmpipe compiles code for each new drawing state on first use: pay that before timing.
+void warm_up(Scene& s) {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  for (int i = 0; i < 10; ++i) {
+    s.gl->begin_frame();
+    s.gl->draw_sprite_stretched(s.backdrop, 0, 0, 0, kW, kH);
+    for (const Placement& p : s.sprites) {
+      s.gl->draw_sprite(s.sprite, 0, p.x, p.y, 1, 1, p.angle, p.colour, 1);
+    }
+    for (tc::PictureId t : s.texts) s.gl->draw_sprite(t, 0, 100, 100, 1, 1, 0, 0x4A3DE8, 1);
+    finish_frame(*s.gl);
+  }
+}
+
 void BM_RendererSpritesAndTexts(benchmark::State& state) {
   Scene& s = scene();
   if (!s.gl) return state.SkipWithError("no GL context");
+  warm_up(s);
   for (auto _ : state) {
     s.gl->begin_frame();
     for (const Placement& p : s.sprites) {
@@ -201,6 +218,7 @@ void main() { o = texture(u_tex, v_uv) * v_col; })";
 void BM_TypicalRoom(benchmark::State& state) {
   Scene& s = scene();
   if (!s.gl) return state.SkipWithError("no GL context");
+  warm_up(s);
   for (auto _ : state) {
     s.gl->begin_frame();
     s.gl->draw_sprite_stretched(s.backdrop, 0, 0, 0, kW, kH);
@@ -209,6 +227,26 @@ void BM_TypicalRoom(benchmark::State& state) {
       s.gl->draw_sprite(s.sprite, 0, p.x, p.y, 1, 1, p.angle, p.colour, 1);
     }
     finish_frame(*s.gl);
+  }
+}
+
+// The labels of one language rebuilt: about thirty short texts, some wrapped.
+void BM_RenderThirtyLabels(benchmark::State& state) {
+  const char* words[] = {"Повторить",
+                         "Играть на английском",
+                         "Скачать другой язык",
+                         "Нет подключения к интернету",
+                         "Музыка",
+                         "Звук",
+                         "Язык",
+                         "Синий",
+                         "Красный",
+                         "Зелёный"};
+  for (auto _ : state) {
+    for (int i = 0; i < 30; ++i) {
+      tc::Image img = tc::render_text(words[i % 10], tc::TextStyle{28, true}, 200);
+      benchmark::DoNotOptimize(img.rgba.data());
+    }
   }
 }
 
@@ -222,6 +260,7 @@ BENCHMARK(BM_RendererSpritesAndTexts)
     ->UseRealTime()
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderThirtyLabels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypicalRoom)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
