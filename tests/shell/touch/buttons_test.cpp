@@ -107,7 +107,7 @@ TEST(ButtonBase, NoClickWithSoundOff) {
 
 TEST(ButtonBase, DipLocksOtherButtonsButNotAnswerButtons) {
   BtnGame g;
-  auto a = g.button(100, 100);
+  g.button(100, 100);
   auto other = g.button(300, 100);
   auto answer = tc::create<obj_short_choice_btn>(300, 400, -1);
   answer->sprite_index = box_picture(80, 80);
@@ -138,7 +138,7 @@ TEST(ButtonBase, PressDuringItsOwnDipIsIgnored) {
 
 TEST(ButtonBase, EndOfDipEnablesEvenButtonsTheGameHadDisabled) {
   BtnGame g;
-  auto a = g.button(100, 100);
+  g.button(100, 100);
   auto off = g.button(300, 100);
   off->mt_enable = 0;
   g.tap(0, 100, 100);
@@ -148,7 +148,7 @@ TEST(ButtonBase, EndOfDipEnablesEvenButtonsTheGameHadDisabled) {
 
 TEST(ButtonBase, DestroyingAnyButtonUnlocksEveryButton) {
   BtnGame g;
-  auto a = g.button(100, 100);
+  g.button(100, 100);
   auto other = g.button(300, 100);
   auto third = g.button(300, 300);
   auto answer = tc::create<obj_short_choice_btn>(300, 400, -1);
