@@ -209,7 +209,9 @@ TEST(Startup, JinglePlaysWhenTheFadeEndsOnPhonesWithSoundOn) {
     EXPECT_EQ(times_played(g, "snd_jingle"), 0);
     g.step();
     EXPECT_EQ(times_played(g, "snd_jingle"), c.jingles);
-    if (c.os != 0) EXPECT_TRUE(splash->logo_playing);  // the fade and the logo run silent too
+    if (c.os != 0) {
+      EXPECT_TRUE(splash->logo_playing);  // the fade and the logo run silent too
+    }
     ASSERT_TRUE(g.step_until_room(rm_menu));
     EXPECT_EQ(times_played(g, "snd_jingle"), c.jingles);
   }
