@@ -8,9 +8,7 @@
 #include "platform/input/sdl_input.h"
 #include "platform/runtime/log.h"
 #include "platform/services/services.h"
-#include "platform/skeleton/skeleton_draw.h"
-#include "platform/skeleton/skeleton_instance.h"
-#include "shell/sprites.h"
+#include "shell/world_setup.h"
 #include "platform/storage/storage.h"
 
 namespace tc {
@@ -63,20 +61,6 @@ Platform::~Platform() {
   set_storage(nullptr);
 }
 
-void attach_renderer(World& w, Renderer& r) {
-  w.set_default_drawer([&r](Instance& i) {
-    if (draw_skeleton_instance(r, i)) return;
-    r.draw_sprite(i.sprite_index, i.image_index, i.x, i.y, i.image_xscale, i.image_yscale,
-                  i.image_angle, static_cast<Colour>(i.image_blend), i.image_alpha);
-  });
-  w.set_frame_counter(
-      [&r](int picture) { return r.picture_exists(picture) ? r.picture_frames(picture) : 0; });
-  w.add_phase_hook(Phase::DrawBegin, [&r] { r.begin_frame(kBlack); });
-  w.add_phase_hook(Phase::GuiBegin, [&r] { r.begin_gui(); });
-  w.add_phase_hook(Phase::PostDrawBegin, [&r] { r.begin_post_draw(); });
-  w.add_phase_hook(Phase::Present, [&r] { r.present(); });
-}
-
 void Platform::attach(World& w) {
   ServicesConfig cfg;
   cfg.save_dir = storage().save_dir();
@@ -95,8 +79,7 @@ void Platform::attach(World& w) {
 
   // Window events first: they feed the input that the next hook samples.
   if (window_) w.add_phase_hook(Phase::FrameStart, [this] { pump_window_events(); });
-  attach_renderer(w, *renderer_);
-  set_skeleton_resolver([](int sprite) { return game::skeleton_of(sprite); });
+  game::attach_drawing(w, *renderer_);
   w.add_phase_hook(Phase::FrameEnd, [this] { audio_->advance_frame(); });
 }
 

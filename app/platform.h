@@ -39,7 +39,4 @@ class Platform {
   std::unique_ptr<WindowInput> window_input_;
 };
 
-// What every world needs from any renderer: the draw passes and the picture fields.
-void attach_renderer(World& w, Renderer& r);
-
 }  // namespace tc

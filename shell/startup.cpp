@@ -115,7 +115,11 @@ void obj_start::on_create() {
     logo_speed = 1;
   }
   fade_steps_ = global.os_type == 0 ? 0 : kFadeSteps;
+  // The splash is white edge to edge, bars included.
+  tc::renderer().set_window_colour(tc::kWhite);
 }
+
+void obj_start::on_cleanup() { tc::renderer().set_window_colour(tc::kBlack); }
 
 void obj_start::on_step() {
   if (fade_steps_ > 0) {

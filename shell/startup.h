@@ -29,6 +29,7 @@ class obj_start : public tc::Instance {
   void on_step() override;
   void on_alarm(int n) override;
   void on_draw() override;
+  void on_cleanup() override;
 
   // Frees the logo, makes the services object and goes to the language room or the menu.
   void route();

@@ -129,6 +129,9 @@ class Renderer {
   bool frame_rendered() const { return frames_rendered_ > 0; }
 
   void begin_frame(Colour clear_colour = kBlack);
+  // What the program clears the whole window to before each frame (the bars included).
+  void set_window_colour(Colour c) { window_colour_ = c; }
+  Colour window_colour() const { return window_colour_; }
   void begin_gui();
   void begin_post_draw();
   void present();
@@ -261,6 +264,7 @@ class Renderer {
   double gui_w_ = 0, gui_h_ = 0;
   SurfaceId frame_surface_ = kNoSurface;
   bool auto_present_ = true;
+  Colour window_colour_ = kBlack;
   int frames_rendered_ = 0;
   bool frame_direct_ = false;
   bool keep_frame_ = false;

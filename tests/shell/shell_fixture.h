@@ -22,6 +22,7 @@
 #include "platform/storage/storage.h"
 #include "shell/room_table.h"
 #include "shell/settings.h"
+#include "shell/world_setup.h"
 #include "shell/sprites.h"
 #include "tests/support/game_fixture.h"
 
@@ -80,19 +81,7 @@ class ShellGame : public ShellPlatform, public tc::test::TestGame {
     tc::World* w = &world();
     fakes = tc::install_fake_services([w](nlohmann::json n) { w->post_async(std::move(n)); });
     fakes.os->type = o.os_type;
-    w->set_default_drawer([this](tc::Instance& i) {
-      if (tc::draw_skeleton_instance(renderer_, i)) return;
-      renderer_.draw_sprite(i.sprite_index, i.image_index, i.x, i.y, i.image_xscale,
-                            i.image_yscale, i.image_angle, i.image_blend, i.image_alpha);
-    });
-    w->set_frame_counter([this](int picture) {
-      return renderer_.picture_exists(picture) ? renderer_.picture_frames(picture) : 0;
-    });
-    tc::set_skeleton_resolver([](int sprite) { return game::skeleton_of(sprite); });
-    w->add_phase_hook(tc::Phase::DrawBegin, [this] { renderer_.begin_frame(tc::kWhite); });
-    w->add_phase_hook(tc::Phase::GuiBegin, [this] { renderer_.begin_gui(); });
-    w->add_phase_hook(tc::Phase::PostDrawBegin, [this] { renderer_.begin_post_draw(); });
-    w->add_phase_hook(tc::Phase::Present, [this] { renderer_.present(); });
+    game::attach_drawing(*w, renderer_);
     w->add_phase_hook(tc::Phase::FrameEnd, [this] { audio_->advance_frame(); });
     if (o.shell_rooms) game::add_shell_rooms(*w);
   }

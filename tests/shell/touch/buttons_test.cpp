@@ -107,7 +107,7 @@ TEST(ButtonBase, NoClickWithSoundOff) {
 
 TEST(ButtonBase, DipLocksOtherButtonsButNotAnswerButtons) {
   BtnGame g;
-  g.button(100, 100);
+  auto a = g.button(100, 100);
   auto other = g.button(300, 100);
   auto answer = tc::create<obj_short_choice_btn>(300, 400, -1);
   answer->sprite_index = box_picture(80, 80);
