@@ -13,7 +13,7 @@ ninja -C build
 cmake -S . -B build-asan -G Ninja -DTC_WERROR=ON -DTC_SANITIZE=ON -DTC_BENCH=OFF >/dev/null
 ninja -C build-asan
 
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1
 echo "== logic tests (sanitized build)"
 ctest --test-dir build-asan -L logic --output-on-failure -j "$jobs"
