@@ -1,6 +1,8 @@
 #include "app/room_table.h"
 
 #include "game/rooms.h"
+#include "localisation/lang_room.h"
+#include "localisation/text_pictures.h"
 #include "platform/runtime/world.h"
 #include "shell/dialog.h"
 #include "shell/room_table.h"
@@ -8,6 +10,8 @@
 namespace tc {
 
 void set_up_game(World& w, int /*os_type*/) {
+  game::add_localisation_rooms(w);
+  game::install_text_pictures();
   // The shell goes last: it fills in stand-ins for rooms no other part has added.
   game::add_shell_rooms(w);
   game::install_dialog_opener();

@@ -3,12 +3,14 @@
 // written as `global.name` everywhere.
 #include "game/globals_audio.h"
 #include "game/globals_curriculum.h"
+#include "game/globals_localisation.h"
 #include "game/globals_shell.h"
 #include "game/globals_touch.h"
 
 namespace game {
 
-struct Globals : ShellGlobals, TouchGlobals, AudioGlobals, CurriculumGlobals {};
+struct Globals : ShellGlobals, TouchGlobals, AudioGlobals, CurriculumGlobals,
+                 LocalisationGlobals {};
 
 extern Globals global;
 

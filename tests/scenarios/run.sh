@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Plays tests/scenarios/NAME.input headless with a fixed seed and compares what the run
+# Plays tests/scenarios/NAME.input headless with a fixed seed and compares what the runs
 # produced (rooms entered, analytics lines, saved files) with NAME.expected.
-# A first line "# args: ..." in the input adds program options.
-# On a mismatch the run's transcript is written to NAME.got beside the expectation.
+# Header lines of the input set the run up:
+#   "# args: ..."    program options for every run
+#   "# runs: N"      start the program N times over the same save folder (default 1)
+#   "# locale: L"    the device locale (default en_US.UTF-8)
+# On a mismatch the transcript is written to NAME.got beside the expectation.
 set -u
 bin="$1"
 name="$2"
@@ -11,18 +14,25 @@ input="$dir/$name.input"
 expected="$dir/$name.expected"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-args=$(sed -n '1s/^# args: *//p' "$input")
-# shellcheck disable=SC2086
-"$bin" --headless --seed 1 --save-dir "$tmp/save" --input "$input" --log-rooms $args \
-  >"$tmp/stdout" 2>"$tmp/stderr"
-code=$?
+header() { sed -n "s/^# $1: *//p" "$input" | head -n 1; }
+args=$(header args)
+runs=$(header runs)
+locale=$(header locale)
+runs=${runs:-1}
+locale=${locale:-en_US.UTF-8}
 {
-  cat "$tmp/stdout"
-  echo "exit $code"
+  for ((run = 1; run <= runs; run++)); do
+    [ "$runs" -gt 1 ] && echo "run $run"
+    # shellcheck disable=SC2086
+    env -u LC_ALL -u LC_MESSAGES LANG="$locale" \
+      "$bin" --headless --seed 1 --save-dir "$tmp/save" --input "$input" --log-rooms $args \
+      2>>"$tmp/stderr"
+    echo "exit $?"
+  done
   if [ -f "$tmp/save/analytics.jsonl" ]; then sed 's/^/analytics /' "$tmp/save/analytics.jsonl"; fi
   if [ -d "$tmp/save" ]; then
-    (cd "$tmp/save" && find . -type f ! -name debug.log ! -name analytics.jsonl ! -name '*.key' \
-      ! -name '*.bak' | sort | sed 's|^\./|file |')
+    (cd "$tmp/save" && find . -type f ! -name 'debug*.log' ! -name analytics.jsonl \
+      ! -name '*.key' ! -name '*.bak' | sort | sed 's|^\./|file |')
   fi
 } >"$tmp/transcript"
 if diff -u "$expected" "$tmp/transcript"; then
@@ -32,6 +42,6 @@ if diff -u "$expected" "$tmp/transcript"; then
 fi
 cp "$tmp/transcript" "$dir/$name.got"
 echo "scenario $name FAILED: transcript written to tests/scenarios/$name.got"
-echo "--- stderr of the run:"
+echo "--- stderr of the runs:"
 tail -20 "$tmp/stderr"
 exit 1
