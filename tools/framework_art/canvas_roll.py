@@ -1,0 +1,35 @@
+#!/usr/bin/env python3
+"""Gives the stand-in canvas's "scene" bone its roll: the snapshot of the scene hangs from
+that bone, so "open" lowers it over the scene square (640 units) and "close" raises it again.
+
+Usage: canvas_roll.py CANVAS.json
+"""
+import json
+import sys
+
+SQUARE = 640
+
+
+def main(argv):
+    if len(argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    with open(argv[1], encoding="utf-8") as f:
+        data = json.load(f)
+    for bone in data["bones"]:
+        if bone["name"] == "scene":
+            bone["x"] = 0
+            bone["y"] = 0
+    heights = {"open": (0, SQUARE), "opens": (SQUARE, SQUARE),
+               "close": (SQUARE, 0), "closes": (0, 0)}
+    for anim in data["animations"]:
+        start, end = heights.get(anim["name"], (0, 0))
+        anim.setdefault("bones", {})["scene"] = [
+            {"frame": 0, "y": start}, {"frame": anim["duration"], "y": end}]
+    with open(argv[1], "w", encoding="utf-8") as f:
+        json.dump(data, f, indent=1)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
