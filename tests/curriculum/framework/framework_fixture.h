@@ -16,6 +16,7 @@
 #include "game/globals.h"
 #include "game/rooms.h"
 #include "shell/touch_pool.h"
+#include "shell/voice.h"
 #include "shell/view.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -34,6 +35,16 @@ class FrameworkGame : public ShellGame {
     // The touch pool lives for the whole run, as start-up makes it.
     tc::create<obj_mtPool>(0, 0, -1);
   }
+  ~FrameworkGame() { set_voice_file_finder({}); }
+
+#ifdef TC_FRAMEWORK_TEST_LINE
+  // From now on every voice line plays the one-second test recording (60 frames headless).
+  void record_lines() {
+    set_voice_file_finder([](const std::string&) {
+      return std::optional<std::filesystem::path>(TC_FRAMEWORK_TEST_LINE);
+    });
+  }
+#endif
 
   // A short's room as the game builds it.
   void add_short(int number, const tc::KindInfo& controller) {
