@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "curriculum/menu_globals.h"
+#include "curriculum/short_globals.h"
+#include "curriculum/short_hand_help.h"
 #include "game/globals.h"
 #include "game/rooms.h"
 #include "platform/gfx/renderer.h"
@@ -90,9 +92,13 @@ tc::HitRect instance_box(const tc::Instance& i) {
   return tc::picture_hit_rect(i.sprite_index, i);
 }
 
-void extra_drag_hint(double, double, double, double) {}
+// The hint of this room points without a word and leaves the music as it is.
+void extra_drag_hint(double x, double y, double x_dest, double y_dest) {
+  if (help_hand()) call_short_help_hand("", x, y, x_dest, y_dest);
+}
 
 void extra_hint_ends() {
+  hide_short_help_hand();
   if (auto control = tc::world().first<obj_extra_control>()) control->first_press = 1;
 }
 }  // namespace
@@ -110,8 +116,10 @@ void rm_extra_create() {
 
 void obj_extra_control::on_create() {
   const double s = global.g_scale;
-  g_x = x;
-  g_y = 280 + 320 * s;
+  FrameworkGlobals& fg = framework_global();
+  fg.g_x = x;
+  fg.g_y = 280 + 320 * s;
+  const double g_x = fg.g_x, g_y = fg.g_y;
   const std::vector<std::string> names = names_in_map();
   double row_x[2] = {g_x - 180 * s, g_x - 150 * s};
   const double row_y[2] = {g_y - 370 * s, g_y - 280 * s};
@@ -128,8 +136,7 @@ void obj_extra_control::on_create() {
   }
   tc::create<obj_extra_play_btn>(g_x, g_y - 100 * s, -5);
   tc::create<obj_extra_dendi>(g_x, g_y + 330 * s, 0);
-  if (const tc::KindInfo* hand = tc::find_kind("obj_short_hand_help"))
-    tc::world().create(*hand, x, y, -1000);
+  tc::create<obj_short_hand_help>(x, y, -1000);
   first_press = 0;
   alarm[0] = kHintDelay;
   bg = loadSprite("extra_games/bg.png", "spr_extra_bg");
@@ -149,7 +156,8 @@ void obj_extra_control::on_alarm(int n) {
 void obj_extra_control::on_draw() {
   if (!picture_exists(bg)) return;
   const double s = global.g_scale * 1.1;
-  tc::renderer().draw_sprite(bg, 0, g_x, g_y - 100 * global.g_scale, s, s);
+  const FrameworkGlobals& fg = framework_global();
+  tc::renderer().draw_sprite(bg, 0, fg.g_x, fg.g_y - 100 * global.g_scale, s, s);
 }
 
 // ---- the console ----

@@ -30,11 +30,11 @@ class obj_extra_control : public tc::Instance {
   TC_KIND(obj_extra_control, tc::Instance)
 
  public:
-  double g_x = 0, g_y = 0;  // the scene's centre, as a short's controller sets it
   int first_press = 0;      // 1 once the child has taken a cartridge
   int bg = tc::kNoPicture;
 
-  /// Lays out the cartridges, the console and the play button; the hint comes a second later.
+  /// Sets the scene's centre as a short's controller does, lays out the cartridges, the
+  /// console and the play button, and makes the hint hand; the hint comes a second later.
   void on_create() override;
   /// Alarm 0: a drag hint from the first cartridge that may be taken to the console.
   void on_alarm(int n) override;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "curriculum/extra_games.h"
+#include "curriculum/short_globals.h"
+#include "curriculum/short_hand_help.h"
 #include "platform/motion/path.h"
 #include "platform/runtime/real.h"
 #include "tests/curriculum/menu/menu_fixture.h"
@@ -76,7 +78,8 @@ TEST(ExtraGames, TheRoomLaysOutNineCartridgesOverTheConsole) {
   ASSERT_TRUE(control);
   EXPECT_DOUBLE_EQ(control->x, 575 / 2.0);
   EXPECT_DOUBLE_EQ(control->y, 1024 / 2.0 + 70);
-  const double gx = control->g_x, gy = control->g_y;
+  const double gx = framework_global().g_x, gy = framework_global().g_y;
+  EXPECT_DOUBLE_EQ(gx, control->x);
   EXPECT_DOUBLE_EQ(gy, 280 + 320 * s);
 
   const auto carts = cartridges(g);
@@ -100,6 +103,31 @@ TEST(ExtraGames, TheRoomLaysOutNineCartridgesOverTheConsole) {
   EXPECT_EQ(play->depth, -5);
   EXPECT_EQ(play->image_alpha, 0);
   EXPECT_EQ(play->mt_enable, 0);
+}
+
+TEST(ExtraGames, AfterASecondTheHandShowsTheFirstCartridgeIntoTheConsole) {
+  MenuGame g;
+  enter_extra(g);
+  obj_short_hand_help* hand = help_hand();
+  ASSERT_TRUE(hand);
+  EXPECT_EQ(hand->depth, -1000);
+  EXPECT_FALSE(hand->shown());
+  ASSERT_TRUE(g.step_until([&] { return hand->shown(); }, 61));
+  obj_extra_cartridg* first = cartridges(g)[0];
+  auto console = g.world().first<obj_extra_dendi>();
+  EXPECT_EQ(hand->state, 2);
+  EXPECT_DOUBLE_EQ(hand->x, first->x);
+  EXPECT_DOUBLE_EQ(hand->y, first->y);
+  EXPECT_DOUBLE_EQ(hand->x_dest, console->x);
+  EXPECT_DOUBLE_EQ(hand->y_dest, console->y - 20);
+
+  // Taking a cartridge ends the hint.
+  g.press(0, first->x, first->y);
+  g.step();
+  EXPECT_EQ(g.world().first<obj_extra_control>()->first_press, 1);
+  EXPECT_EQ(hand->animation(), "action_2_2");
+  g.release(0, first->x, first->y);
+  g.step();
 }
 
 TEST(ExtraGames, EnteredWithoutTheFileTheRoomStillHasItsNineGames) {
