@@ -4,6 +4,7 @@
 
 #include "curriculum/colour_table.h"
 #include "curriculum/debug_room.h"
+#include "curriculum/short_buttons.h"
 #include "platform/input/input.h"
 #include "tests/curriculum/menu/menu_fixture.h"
 
@@ -210,6 +211,28 @@ TEST(DebugRoom, SpaceOpensItFromAnyRoomOnTheDesktopOnly) {
     g.step();
     EXPECT_EQ(g.world().current_room(), os == 0 ? rm_sdebug : rm_short(8));
   }
+}
+
+TEST(DebugRoom, SpaceInAFrozenFrameStillLeavesTheWayBackToTheMenu) {
+  MenuGame g(ShellOptions{.os_type = 0, .window_w = 575});
+  g.go(rm_short(8));
+  // A canvas transition has frozen the touch pool.
+  g.pool->mt_freeze = 1;
+  g.key_down(tc::kKeySpace);
+  g.step(2);
+  g.key_up(tc::kKeySpace);
+  g.step();
+  ASSERT_EQ(g.world().current_room(), rm_sdebug);
+  EXPECT_EQ(g.pool->mt_freeze, 1);
+  auto back = g.world().first<obj_short_btn_back>();
+  ASSERT_TRUE(back);
+  EXPECT_DOUBLE_EQ(back->x, 70);
+  EXPECT_EQ(back->depth, -10);
+  EXPECT_EQ(back->contr_id, nullptr);
+  // The frozen pool hands the back key to every handler at once; the menu clears the freeze.
+  g.back();
+  EXPECT_EQ(g.world().current_room(), rm_menu);
+  EXPECT_EQ(g.pool->mt_freeze, 0);
 }
 
 }  // namespace
