@@ -13,6 +13,8 @@ struct WindowCase {
   int w, h;
 };
 
+void PrintTo(const WindowCase& w, std::ostream* os) { *os << w.w << "x" << w.h; }
+
 class CanvasWindows : public ::testing::TestWithParam<WindowCase> {};
 
 // The snapshot is the scene square as shown in the window, whatever the letterbox and the

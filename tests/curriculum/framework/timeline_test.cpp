@@ -147,5 +147,43 @@ TEST_F(Timeline, TapsDecideTheGameAndTheNextButtonLeadsToTheChosenShort) {
   EXPECT_EQ(g.pool()->mt_freeze, 1) << "frozen until the next room's canvas has opened";
 }
 
+// Short 45's controller stands above its scene; the framework knows it by its kind's name.
+class obj_short_45_contr : public obj_test_short_contr {
+  TC_KIND(obj_short_45_contr, obj_test_short_contr)
+};
+
+TEST(RoomSetUp, ControllerAndButtonsStandWhereAndHowDeepTheRoomNeedsThem) {
+  for (bool deep : {false, true}) {
+    FrameworkGame g;
+    const tc::KindInfo& kind =
+        deep ? obj_short_45_contr::kind_info() : obj_test_short_contr::kind_info();
+    g.add_short(kTestShort, kind);
+    g.start(rm_short(kTestShort));
+    ShortController* c = g.controller();
+    ASSERT_TRUE(c->is_a(kind));
+    EXPECT_DOUBLE_EQ(c->x, 575 / 2.0);
+    EXPECT_DOUBLE_EQ(c->y, 1024 / 2.0 + 70);
+    EXPECT_EQ(c->depth, deep ? -2 : 0);
+    auto* back = g.first<obj_short_btn_back>();
+    auto* repeat = g.first<obj_shorts_repeat_task_btn>();
+    EXPECT_EQ(back->contr_id, &kind);
+    EXPECT_EQ(repeat->par_id, &kind);
+    EXPECT_EQ(back->depth, -1);
+    EXPECT_EQ(g.panel()->depth, -1001);
+    EXPECT_EQ(g.first<obj_shorts_next_game_btn>()->depth, -1002);
+    EXPECT_DOUBLE_EQ(g.first<obj_shorts_next_game_btn>()->x, 575 / 2.0 + 80 * global.g_scale);
+    EXPECT_DOUBLE_EQ(g.first<obj_shorts_restart_game_btn>()->x,
+                     575 / 2.0 - 80 * global.g_scale);
+    EXPECT_EQ(g.canvas()->depth, -1000);
+    EXPECT_EQ(g.bear()->depth, -1001);
+    EXPECT_FALSE(g.bear()->visible);
+    EXPECT_EQ(g.hand()->creator.get(), c);
+    EXPECT_DOUBLE_EQ(g.hand()->x, c->x);
+    // Out of view to the right until the task starts; the back button in its corner.
+    EXPECT_GT(repeat->x, global.view_x_end);
+    EXPECT_DOUBLE_EQ(back->y, global.view_y + 70);
+  }
+}
+
 }  // namespace
 }  // namespace game::test
