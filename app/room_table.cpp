@@ -1,5 +1,7 @@
 #include "app/room_table.h"
 
+#include "curriculum/menu_rooms.h"
+#include "curriculum/short_rooms.h"
 #include "game/rooms.h"
 #include "localisation/lang_room.h"
 #include "localisation/text_pictures.h"
@@ -10,6 +12,8 @@
 namespace tc {
 
 void set_up_game(World& w, int /*os_type*/) {
+  game::add_menu_rooms(w);
+  game::add_short_rooms(w);
   game::add_localisation_rooms(w);
   game::install_text_pictures();
   // The shell goes last: it fills in stand-ins for rooms no other part has added.

@@ -3,14 +3,16 @@
 // written as `global.name` everywhere.
 #include "game/globals_audio.h"
 #include "game/globals_curriculum.h"
+#include "game/globals_framework.h"
 #include "game/globals_localisation.h"
+#include "game/globals_menu.h"
 #include "game/globals_shell.h"
 #include "game/globals_touch.h"
 
 namespace game {
 
 struct Globals : ShellGlobals, TouchGlobals, AudioGlobals, CurriculumGlobals,
-                 LocalisationGlobals {};
+                 LocalisationGlobals, MenuGlobals, FrameworkGlobals {};
 
 extern Globals global;
 
