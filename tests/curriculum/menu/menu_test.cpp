@@ -6,6 +6,7 @@
 #include "curriculum/rainbow.h"
 #include "curriculum/sheep.h"
 #include "shell/dialog.h"
+#include "shell/services.h"
 #include "shell/sprites.h"
 #include "tests/curriculum/menu/menu_fixture.h"
 
@@ -37,6 +38,16 @@ TEST(Menu, FreshInstallCreatesTheRecordAndLeadsToTheColourIntroduction) {
   press_play(g);
   EXPECT_EQ(g.world().current_room(), rm_short(8));
   EXPECT_EQ(global.next_room, rm_short(8));
+}
+
+TEST(Menu, TheFirstMenuStartOfARunReceivesAGreeting) {
+  MenuGame g;
+  auto services = tc::create<obj_services>(1, 1, -200);
+  g.go(rm_menu);
+  ASSERT_FALSE(services->menu_hello.empty());
+  EXPECT_EQ(g.menu()->hello, services->menu_hello);
+  g.go(rm_menu);
+  EXPECT_EQ(g.menu()->hello, "");
 }
 
 TEST(Menu, AVisitSetsTheGlobalsAndLaysOutTheMenu) {
