@@ -93,8 +93,8 @@ void rm_sdebug_create() {
 void obj_debug_shorts::on_create() {
   visible = false;
   for (int i = 0; i < kDebugGames; ++i) {
-    auto b = tc::create<obj_btn_debug>(70 + 80 * (i % kGridColumns), 150 + 80 * (i / kGridColumns),
-                                       -10);
+    auto b =
+        tc::create<obj_btn_debug>(70 + 80 * (i % kGridColumns), 150 + 80 * (i / kGridColumns), -10);
     const int room = short_room_by_number(i);
     if (room != tc::kNoRoom) b->rm = room;
     b->rm_num = i;

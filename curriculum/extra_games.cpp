@@ -88,9 +88,7 @@ std::vector<std::string> names_in_map() {
   return names;
 }
 
-tc::HitRect instance_box(const tc::Instance& i) {
-  return tc::picture_hit_rect(i.sprite_index, i);
-}
+tc::HitRect instance_box(const tc::Instance& i) { return tc::picture_hit_rect(i.sprite_index, i); }
 
 // The hint of this room points without a word and leaves the music as it is.
 void extra_drag_hint(double x, double y, double x_dest, double y_dest) {
@@ -172,9 +170,8 @@ void obj_extra_dendi::on_create() {
 void obj_extra_cartridg::on_mt_press() {
   if (open != 1) return;
   bool busy = false;
-  tc::world().for_each<obj_extra_cartridg>([&](obj_extra_cartridg& c) {
-    busy = busy || c.one_is_pressed == 1;
-  });
+  tc::world().for_each<obj_extra_cartridg>(
+      [&](obj_extra_cartridg& c) { busy = busy || c.one_is_pressed == 1; });
   if (busy) return;
   one_is_pressed = 1;
   obj_drag::on_mt_press();

@@ -30,7 +30,7 @@ class obj_extra_control : public tc::Instance {
   TC_KIND(obj_extra_control, tc::Instance)
 
  public:
-  int first_press = 0;      // 1 once the child has taken a cartridge
+  int first_press = 0;  // 1 once the child has taken a cartridge
   int bg = tc::kNoPicture;
 
   /// Sets the scene's centre as a short's controller does, lays out the cartridges, the
@@ -45,9 +45,9 @@ class obj_extra_cartridg : public obj_drag {
   TC_KIND(obj_extra_cartridg, obj_drag)
 
  public:
-  std::string name;       // its game
-  int open = 1;           // 1: may be taken
-  int in_dendi = 0;       // 1 while it stands in the console
+  std::string name;        // its game
+  int open = 1;            // 1: may be taken
+  int in_dendi = 0;        // 1 while it stands in the console
   int one_is_pressed = 0;  // 1 from its press until it has flown back
 
   void on_mt_press() override;

@@ -2,6 +2,7 @@
 
 #include "curriculum/choose_color_game.h"
 #include "curriculum/extra_games.h"
+#include "curriculum/menu_buttons.h"
 #include "curriculum/menu_globals.h"
 #include "curriculum/rainbow.h"
 #include "curriculum/sheep.h"
@@ -26,16 +27,6 @@ TC_REGISTER_KIND(obj_menu_play);
 namespace {
 
 constexpr double kOffRoom = -500;
-
-// The parents' area owns these buttons; the menu only places them, by name, so it builds
-// whether that area is in the game or not.
-void create_named(const char* kind, double x, double y, int depth) {
-  if (const tc::KindInfo* k = tc::find_kind(kind)) {
-    tc::world().create(*k, x, y, depth);
-  } else {
-    tc::debug_log(std::string("menu: no ") + kind + " in this build");
-  }
-}
 
 SettingsRef settings_ref() { return SettingsRef{global.new_lvl_22, global.setting}; }
 
@@ -103,8 +94,8 @@ void obj_menu_control::on_user(int n) {
 
   const tc::Room& room = tc::world().current();
   const double w = room.width, h = room.height;
-  create_named("obj_btnParental", 72, 70, -1);
-  create_named("obj_btnInfo", 505, 70, -1);
+  tc::create<obj_btnParental>(72, 70, -1);
+  tc::create<obj_btnInfo>(505, 70, -1);
   tc::create<obj_menu_rainbow>(w / 2 - 0.5, h / 2 + 20, 0);
   tc::create<obj_sheep_controller>(0, 0, 1);
   auto play = tc::create<obj_menu_play>(w / 2 + 2, h / 2 + 25, -1);

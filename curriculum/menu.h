@@ -33,10 +33,10 @@ class obj_menu_control : public tc::Instance, public tc::BackKeyListener {
   TC_KIND(obj_menu_control, tc::Instance)
 
  public:
-  int short_num = -1;                           // the chosen game; -1 until the choice ran
+  int short_num = -1;                                // the chosen game; -1 until the choice ran
   std::vector<std::string_view> shorts_name_colors;  // colour names in table order
-  std::vector<int> room_numbers;                // the menu's game list
-  std::string hello;                            // the greeting the services object chose
+  std::vector<int> room_numbers;                     // the menu's game list
+  std::string hello;                                 // the greeting the services object chose
 
   /// Reads the record, refills the queue, then chooses and lays out (user event 1).
   void on_create() override;

@@ -3,7 +3,6 @@
 #include "curriculum/debug_room.h"
 #include "curriculum/extra_games.h"
 #include "curriculum/menu.h"
-#include "curriculum/menu_standins.h"
 #include "game/rooms.h"
 #include "platform/runtime/world.h"
 #include "shell/services.h"
@@ -14,7 +13,6 @@ void add_menu_rooms(tc::World& w) {
   w.add_room(tc::Room{"rm_menu", rm_menu, 575, 1024, rm_menu_create});
   w.add_room(tc::Room{"rm_extra", rm_extra, 575, 1024, rm_extra_create});
   w.add_room(tc::Room{"rm_sdebug", rm_sdebug, 575, 1024, rm_sdebug_create});
-  add_menu_standins(w);
   set_greeting_sink([](const std::string& hello) {
     if (auto menu = tc::world().first<obj_menu_control>()) menu->hello = hello;
   });

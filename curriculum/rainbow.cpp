@@ -71,8 +71,8 @@ void obj_menu_rainbow::on_draw() {
   if (!rd.surface_exists(surf)) surf = rd.create_surface(side, side);
   const bool painting = rd.set_target(surf);
   for (const RainbowRing& ring : draw_list) {
-    if (painting) rd.fill_circle(side / 2.0, side / 2.0, ring.radius, ring.drawn_colour(), 1,
-                                 kSegments);
+    if (painting)
+      rd.fill_circle(side / 2.0, side / 2.0, ring.radius, ring.drawn_colour(), 1, kSegments);
   }
   if (painting) rd.reset_target();
   advance_rings();
@@ -99,7 +99,8 @@ void obj_menu_rainbow::on_mt_global_press() {
   const double px = mt_mouse_x, py = mt_mouse_y;
   if (tc::exists<tc::ScreenLocker>()) return;
   bool on_play = false;
-  tc::world().for_each<obj_menu_play>([&](obj_menu_play& b) { on_play = on_play || b.mt_hit(px, py); });
+  tc::world().for_each<obj_menu_play>(
+      [&](obj_menu_play& b) { on_play = on_play || b.mt_hit(px, py); });
   if (on_play) return;
   const double d = tc::point_distance(x, y, px, py);
   if (tc::approx_gt(d, max_radius)) return;

@@ -14,11 +14,11 @@ inline constexpr double kRingSpacing = 50;
 inline constexpr double kRingGrowth = 0.3;
 
 // Ring colours by palette index; new rings take them from the top down.
-inline constexpr std::array<int, 10> kRainbowColours{
-    16776960, 16749824, 16711680, 8388736, 7798942, 255, 4235519, 65535, 65280, 32768};
+inline constexpr std::array<int, 10> kRainbowColours{16776960, 16749824, 16711680, 8388736, 7798942,
+                                                     255,      4235519,  65535,    65280,   32768};
 
 struct RainbowRing {
-  int base = 0;              // its palette colour
+  int base = 0;  // its palette colour
   double radius = 0;
   double r = 0, g = 0, b = 0;  // drawn colour by channel; fades back to the base colour
   int drawn_colour() const;
@@ -29,10 +29,10 @@ class obj_menu_rainbow : public tc::Touchable {
 
  public:
   std::array<int, 10> rainbow_arr = kRainbowColours;
-  double max_radius = 0;              // half the visible width; the reach of a tap
+  double max_radius = 0;               // half the visible width; the reach of a tap
   std::vector<RainbowRing> draw_list;  // outermost first
-  int col_ind = 9;                    // palette index the next new ring takes
-  int surf = tc::kNoSurface;          // the rings are painted here, then drawn once
+  int col_ind = 9;                     // palette index the next new ring takes
+  int surf = tc::kNoSurface;           // the rings are painted here, then drawn once
 
   /// Lays out the first rings from the outer edge inwards.
   void on_create() override;

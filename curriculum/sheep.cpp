@@ -53,8 +53,7 @@ void obj_sheep_controller::on_create() {
   const double h = global.view_y_end - global.view_y;
   const double left = global.view_x - w / 2, right = global.view_x_end + w / 2;
   const double top = global.view_y - h / 2, bottom = global.view_y_end + h / 2;
-  phys->add_chain({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, true,
-                  kBorderGroup);
+  phys->add_chain({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, true, kBorderGroup);
 
   const int asset = loadSprite("menu/sheep_1.png", "spr_sheep_1");
   hw = tc::renderer().picture_width(asset) / 2.0;

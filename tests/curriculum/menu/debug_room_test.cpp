@@ -1,9 +1,10 @@
 // The debug room: its grid, the greying and tint tables, the partner colour of game 53, the
 // colour switch and its swatches, and the Space key that opens the room.
+#include "curriculum/debug_room.h"
+
 #include <gtest/gtest.h>
 
 #include "curriculum/colour_table.h"
-#include "curriculum/debug_room.h"
 #include "curriculum/short_buttons.h"
 #include "platform/input/input.h"
 #include "tests/curriculum/menu/menu_fixture.h"
@@ -82,8 +83,7 @@ TEST(DebugRoom, GreyingFollowsTheTargetColourFrameByFrame) {
     global.short_color = c.colour;
     g.step();
     for (obj_btn_debug* b : grid(g)) {
-      const bool greyed =
-          std::find(c.greyed.begin(), c.greyed.end(), b->rm_num) != c.greyed.end();
+      const bool greyed = std::find(c.greyed.begin(), c.greyed.end(), b->rm_num) != c.greyed.end();
       EXPECT_EQ(debug_greyed(c.colour, b->rm_num), greyed) << b->rm_num;
       EXPECT_EQ(b->image_alpha, greyed ? 0.5 : 1) << b->rm_num;
       EXPECT_EQ(b->mt_enable, greyed ? 0 : 1) << b->rm_num;
@@ -110,13 +110,13 @@ TEST(DebugRoom, ButtonsAreTintedByTheirPlaceInTheGame) {
   g.step();
   for (obj_btn_debug* b : grid(g)) {
     const int n = b->rm_num;
-    const int want = n == 37 || n == 52 ? 65535
-                     : (n == 7 || n == 12 || n == 15 || n == 16 || n == 18 || n == 22 ||
-                        n == 23 || n == 24 || n == 25 || n == 27 || n == 30 || n == 31 ||
-                        n == 32 || n == 33 || n == 34 || n == 39 || n == 40 || n == 42 ||
-                        n == 44 || n == 47 || n == 48 || n == 49)
-                         ? 16777215
-                         : 32768;
+    const int want =
+        n == 37 || n == 52 ? 65535
+        : (n == 7 || n == 12 || n == 15 || n == 16 || n == 18 || n == 22 || n == 23 || n == 24 ||
+           n == 25 || n == 27 || n == 30 || n == 31 || n == 32 || n == 33 || n == 34 || n == 39 ||
+           n == 40 || n == 42 || n == 44 || n == 47 || n == 48 || n == 49)
+            ? 16777215
+            : 32768;
     EXPECT_EQ(b->image_blend, want) << n;
   }
 }
@@ -128,11 +128,8 @@ TEST(DebugRoom, OnlyGame53GetsAPartnerColourAndTheRestartFlagStays) {
     std::vector<int> partners;
   };
   const Case cases[] = {
-      {53, kBlue, {kGreen}},
-      {53, kBlack, {kWhite}},
-      {53, kPink, {kRed, kBlue}},
-      {0, kBlue, {kNoColour}},
-      {8, kPink, {kNoColour}},
+      {53, kBlue, {kGreen}},   {53, kBlack, {kWhite}},  {53, kPink, {kRed, kBlue}},
+      {0, kBlue, {kNoColour}}, {8, kPink, {kNoColour}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.game);

@@ -1,8 +1,9 @@
 // The extra-games room and its file: the file's creation and progress helpers, the room's
 // layout, and cartridges dragged into the console and back.
+#include "curriculum/extra_games.h"
+
 #include <gtest/gtest.h>
 
-#include "curriculum/extra_games.h"
 #include "curriculum/short_globals.h"
 #include "curriculum/short_hand_help.h"
 #include "platform/motion/path.h"

@@ -32,7 +32,8 @@ class MenuGame : public ShellGame {
     menu_global() = MenuGlobals{};
     add_menu_rooms(world());
     add_shell_rooms(world());
-    for (int n : {0, 8, 53}) add_room("rm_short_" + std::to_string(n), rm_short(n), [] { setup_view(); });
+    for (int n : {0, 8, 53})
+      add_room("rm_short_" + std::to_string(n), rm_short(n), [] { setup_view(); });
     // The run's objects, made where the splash makes them.
     add_room("rm_boot", 1, [this] {
       pool = tc::create<obj_mtPool>(0, 0, -1);

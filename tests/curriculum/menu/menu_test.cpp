@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "curriculum/colour_table.h"
+#include "curriculum/menu_buttons.h"
 #include "curriculum/rainbow.h"
 #include "curriculum/sheep.h"
 #include "shell/dialog.h"
@@ -77,8 +78,8 @@ TEST(Menu, AVisitSetsTheGlobalsAndLaysOutTheMenu) {
     int depth;
   };
   const Placed placed[] = {
-      {*tc::find_kind("obj_btnParental"), 72, 70, -1},
-      {*tc::find_kind("obj_btnInfo"), 505, 70, -1},
+      {obj_btnParental::kind_info(), 72, 70, -1},
+      {obj_btnInfo::kind_info(), 505, 70, -1},
       {obj_menu_rainbow::kind_info(), 575 / 2.0 - 0.5, 1024 / 2.0 + 20, 0},
       {obj_sheep_controller::kind_info(), 0, 0, 1},
       {obj_menu_play::kind_info(), 575 / 2.0 + 2, 1024 / 2.0 + 25, -1},
@@ -143,6 +144,7 @@ TEST(Menu, ThePlayButtonMovesTheFirstPlayStateOnAndWritesItAtOnce) {
 
 TEST(Menu, TheAgeGateDetourHappensOnceARunAndFreesNothing) {
   MenuGame g;
+  g.add_room("rm_age_input", rm_age_input, [] { setup_view(); });
   g.go(rm_short(0));
   global.show_age_window = 1;
   room_goto_f(rm_menu);
@@ -156,18 +158,27 @@ TEST(Menu, TheAgeGateDetourHappensOnceARunAndFreesNothing) {
   EXPECT_EQ(global.next_room, rm_menu);
   EXPECT_TRUE(picture_exists(picture));
 
-  // Confirming returns straight to the menu, which now builds itself.
-  auto confirm = g.world().first(*tc::find_kind("obj_age_input_confirm"));
-  ASSERT_TRUE(confirm);
-  g.tap(0, confirm->x, confirm->y);
-  g.step(10);
+  // The age room's confirmation comes back the same direct way; the menu builds itself.
+  g.world().goto_room(rm_menu);
+  g.step();
   EXPECT_EQ(g.world().current_room(), rm_menu);
-  EXPECT_EQ(global.next_room, rm_menu);
   EXPECT_TRUE(g.menu());
 
   g.go(rm_short(0));
   g.go(rm_menu);
   EXPECT_TRUE(g.menu());
+}
+
+TEST(Menu, WithoutAnAgeRoomTheMenuShowsAndTheAskStands) {
+  MenuGame g;
+  global.show_age_window = 1;
+  tc::LogCapture cap;
+  g.go(rm_menu);
+  g.step();
+  EXPECT_EQ(g.world().current_room(), rm_menu);
+  EXPECT_TRUE(g.menu());
+  EXPECT_EQ(global.show_age_window, 1);
+  EXPECT_EQ(cap.count("menu: the age gate was asked for, but the game has no age room"), 1);
 }
 
 TEST(Menu, BackKeyOffersToQuitUnlessAButtonIsMidPress) {
@@ -209,7 +220,7 @@ TEST(Menu, TheCornerButtonsGoWhereTheirRoomsAreAndNowhereElse) {
   g.add_room("rm_parental", rm_parental, [] { setup_view(); });
   g.add_room("rm_parental_info", rm_parental_info, [] { setup_view(); });
   const std::pair<const char*, int> to[] = {{"obj_btnParental", rm_parental},
-                                           {"obj_btnInfo", rm_parental_info}};
+                                            {"obj_btnInfo", rm_parental_info}};
   for (auto [kind, room] : to) {
     SCOPED_TRACE(kind);
     g.go(rm_menu);
@@ -218,6 +229,26 @@ TEST(Menu, TheCornerButtonsGoWhereTheirRoomsAreAndNowhereElse) {
     g.step(10);
     EXPECT_EQ(g.world().current_room(), room);
   }
+}
+
+TEST(Menu, TheParentsButtonAsksTheGateAndGoesOnOnlyAtItsSuccess) {
+  MenuGame g;
+  g.add_room("rm_parental", rm_parental, [] { setup_view(); });
+  std::vector<std::pair<tc::InstRef, int>> asked;
+  set_parental_gate_opener([&](tc::InstRef who, int ev) { asked.emplace_back(who, ev); });
+  g.go(rm_menu);
+  auto b = g.world().first<obj_btnParental>();
+  g.tap(0, b->x, b->y);
+  g.step(10);
+  set_parental_gate_opener({});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].first.get(), b.get());
+  EXPECT_EQ(asked[0].second, 14);
+  EXPECT_EQ(g.world().current_room(), rm_menu);
+  // A right answer: the gate sends the success event.
+  b->event_user(14);
+  g.step();
+  EXPECT_EQ(g.world().current_room(), rm_parental);
 }
 
 TEST(Menu, TheCornerButtonsKeepBelowTheTopOfATallVisibleArea) {

@@ -95,18 +95,15 @@ TEST(Rainbow, TheRainbowRunsWhileTheMenuIsDrawn) {
 TEST(Rainbow, ATapFindsItsRingAndPlaysThePaletteNote) {
   // The first rings of a 640-wide rainbow: palette 9 (radius 320) .. 3 (radius 20).
   struct Case {
-    double d;       // distance from the centre
-    int palette;    // palette index of the ring hit
+    double d;     // distance from the centre
+    int palette;  // palette index of the ring hit
     const char* note;
   };
   const Case cases[] = {
-      {0, 3, "snd_short_menu_4"},     // the centre: the innermost ring
-      {19, 3, "snd_short_menu_4"},
-      {21, 4, "snd_short_menu_5"},
-      {100, 5, "snd_short_menu_6"},
-      {160, 6, "snd_short_menu_1"},   // colour 6 repeats note 1
-      {200, 7, "snd_short_menu_2"},
-      {300, 9, "snd_short_menu_4"},
+      {0, 3, "snd_short_menu_4"},  // the centre: the innermost ring
+      {19, 3, "snd_short_menu_4"},  {21, 4, "snd_short_menu_5"},
+      {100, 5, "snd_short_menu_6"}, {160, 6, "snd_short_menu_1"},  // colour 6 repeats note 1
+      {200, 7, "snd_short_menu_2"}, {300, 9, "snd_short_menu_4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.d);
