@@ -10,9 +10,11 @@
 #include "curriculum/short_panel.h"
 #include "curriculum/short_progress.h"
 #include "curriculum/short_shutters.h"
+#include "curriculum/short_task.h"
 #include "game/globals.h"
 #include "game/rooms.h"
 #include "platform/audio/audio.h"
+#include "platform/gfx/renderer.h"
 #include "platform/runtime/world.h"
 #include "platform/skeleton/skeleton_instance.h"
 #include "platform/storage/storage.h"
@@ -172,6 +174,15 @@ void ShortController::on_user(int n) {
 
 void ShortController::on_draw() {
   if (gauge_total > 0) src_draw_progress(*this, gauge_total);
+}
+
+void ShortController::draw_backdrop(int picture, bool double_size, bool clipped) const {
+  if (!picture_exists(picture)) return;
+  const FrameworkGlobals& fw = framework_global();
+  const double s = global.g_scale * (double_size ? 0.5 : 1);
+  if (clipped) clip_to_scene_square();
+  tc::renderer().draw_sprite(picture, 0, fw.g_x, fw.g_y, s, s);
+  if (clipped) tc::renderer().reset_shader();
 }
 
 void ShortController::on_room_end() {

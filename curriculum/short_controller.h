@@ -126,6 +126,9 @@ class ShortController : public tc::Instance {
   // Sets the hand's `talk_end_bear`: the bear may leave.
   void let_bear_leave();
   void arm_idle_hint(int seconds) { alarm[10] = tc::seconds_to_frames(seconds); }
+  // The backdrop centred on the scene square, untinted, at g_scale (half that for a picture
+  // made at double size), clipped to the square when asked. Nothing once it is freed.
+  void draw_backdrop(int picture, bool double_size = false, bool clipped = false) const;
 
  protected:
   void task_start_line();

@@ -5,6 +5,7 @@
 #include <regex>
 #include <set>
 
+#include "curriculum/short_shutters.h"
 #include "shell/metrics.h"
 #include "tests/curriculum/framework/framework_fixture.h"
 #include "tests/curriculum/framework/test_short.h"
@@ -203,6 +204,29 @@ TEST_F(EndPanel, BackAfterTheEndSavesAndReportsAndCountsTheFirstPlay) {
   EXPECT_EQ(g.analytics_count("shorts", R"({"game_dumps":{"test_short":"end"}})"), 1);
   EXPECT_EQ(first_game_counter(), 3);
   EXPECT_EQ(g.analytics_count("shorts", R"({"first_game_counter":"3"})"), 1);
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// While a colour splash exists it owns the way out: game over, next and the back key wait.
+TEST_F(EndPanel, ColourSplashHoldsBackGameOverNextAndTheBackKey) {
+  tc::Ref<obj_shorts_win_end> splash = tc::create<obj_shorts_win_end>(0, 0);
+  ASSERT_TRUE(win_end_exists());
+  EXPECT_EQ(g.pool()->mt_freeze, 1);
+  end_game();
+  EXPECT_EQ(g.controller()->finish_g, 0);
+  g.first<obj_shorts_next_game_btn>()->event_user(15);
+  EXPECT_EQ(g.canvas()->state, 1);
+  g.first<obj_short_btn_back>()->on_back_key();
+  g.step();
+  EXPECT_EQ(g.world().current_room(), rm_short(kTestShort));
+  tc::destroy(splash);
+  end_game();
+  EXPECT_EQ(g.controller()->finish_g, 1);
 }
 
 }  // namespace

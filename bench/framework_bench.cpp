@@ -1,0 +1,104 @@
+// A short's framework costs on the program's own platform (headless GL, loopback audio, real
+// storage in a fresh save folder), in the placeholder short 12, whose scene is empty so only
+// the framework is measured: a frame while the canvas holds the room back (backdrop, clipped
+// snapshot and canvas skeleton drawn in window pixels), a frame of the open room, and the
+// room's entry (set-up of the controller, canvas, bear, hand and buttons, and the snapshot
+// cut from the first rendered frame).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/options.h"
+#include "app/platform.h"
+#include "curriculum/short_canvas.h"
+#include "curriculum/short_rooms.h"
+#include "game/globals.h"
+#include "game/rooms.h"
+#include "platform/runtime/log.h"
+#include "platform/runtime/world.h"
+#include "shell/room_table.h"
+#include "shell/rooms.h"
+#include "shell/touch_pool.h"
+
+namespace {
+
+class TempSave {
+ public:
+  TempSave() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tc-bench-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempSave() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+tc::Options headless_options(const std::filesystem::path& save) {
+  tc::Options o;
+  o.headless = true;
+  o.save_dir = save.string();
+  return o;
+}
+
+struct ShortRun {
+  explicit ShortRun(const std::filesystem::path& save) : platform(headless_options(save)) {
+    game::reset_globals();
+    game::global.current_mod = "en";
+    game::global.short_color = 13452583;
+    game::global.short_color_name = "blue";
+    platform.attach(world);
+    game::add_short_rooms(world);
+    game::add_shell_rooms(world);
+    world.add_room(tc::Room{"rm_boot", 1, 575, 1024, [] { tc::create<game::obj_mtPool>(0, 0, -1); }});
+    world.start(1);
+    game::room_goto_f(game::rm_short(12));
+    world.step_frame();
+  }
+  game::obj_short_canvas* canvas() { return world.first<game::obj_short_canvas>().get(); }
+  tc::Platform platform;
+  tc::World world;
+};
+
+void BM_ShortCanvasFrame(benchmark::State& state) {
+  tc::set_log_to_stderr(false);
+  TempSave save;
+  ShortRun run(save.path());
+  run.world.step_frame();
+  // Held on its first frame, the canvas keeps drawing the transition every frame.
+  run.canvas()->alarm[0] = -1;
+  for (auto _ : state) run.world.step_frame();
+}
+
+void BM_ShortOpenFrame(benchmark::State& state) {
+  tc::set_log_to_stderr(false);
+  TempSave save;
+  ShortRun run(save.path());
+  for (int i = 0; i < 600 && run.canvas()->state != 1; ++i) run.world.step_frame();
+  for (auto _ : state) run.world.step_frame();
+  state.counters["open"] = run.canvas()->state == 1;
+}
+
+void BM_ShortEntry(benchmark::State& state) {
+  tc::set_log_to_stderr(false);
+  TempSave save;
+  ShortRun run(save.path());
+  for (auto _ : state) {
+    game::room_goto_f(game::rm_short(12));
+    run.world.step_frame();  // leaves the room and builds it afresh
+    run.world.step_frame();  // its first frame: the snapshot is cut
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ShortCanvasFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShortOpenFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShortEntry)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
