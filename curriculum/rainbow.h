@@ -50,7 +50,7 @@ class obj_menu_rainbow : public tc::Touchable {
   void advance_rings();
   // The ring a touch at distance d from the centre lies on, as a list index; -1 for none.
   int ring_at(double d) const;
-  // The palette index of the ring at list index i, counted from the inside by k.
+  // The palette index of the k-th ring counted from the inside (0 the innermost): its note.
   int note_index(int k) const;
   // "snd_short_menu_1" .. "snd_short_menu_6": the last four colours repeat notes 1 to 4.
   static std::string note_sound(int note_index);
