@@ -120,6 +120,17 @@ TEST_F(HandBear, WithSoundOffTheBearStaysAwayAndTheTaskStartsAfterOneLoop) {
   EXPECT_FALSE(g.bear()->visible);
 }
 
+TEST_F(HandBear, IntroLineRefusedForALouderLineStillStartsTheTask) {
+  g.record_lines();
+  g.start(rm_short(kTestShort));
+  ASSERT_TRUE(g.step_until_open());
+  ASSERT_TRUE(snd_lfplay("louder", 5));
+  g.step();  // alarm 9: the intro line is dropped
+  EXPECT_EQ(g.world().count(obj_fsnd::kind_info()), 1);
+  g.step(60);
+  EXPECT_EQ(contr()->enabled_calls, 1) << "after one loop of the hand, as with no line";
+}
+
 TEST_F(HandBear, TouchDuringTheIntroOfAReplayNotesThePressButTheIntroStillStartsTheTask) {
   g.record_lines();
   global.is_game_restart = 1;
