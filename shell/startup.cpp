@@ -10,6 +10,7 @@
 
 #include "game/globals.h"
 #include "game/rooms.h"
+#include "parents/age_input_controller.h"
 #include "platform/audio/audio.h"
 #include "platform/gfx/renderer.h"
 #include "platform/runtime/frame.h"
@@ -21,7 +22,6 @@
 #include "shell/services.h"
 #include "shell/settings.h"
 #include "shell/sound.h"
-#include "shell/standins.h"
 #include "shell/touch_pool.h"
 #include "shell/view.h"
 
