@@ -73,7 +73,9 @@ void BM_ShortCanvasFrame(benchmark::State& state) {
   run.world.step_frame();
   // Held on its first frame, the canvas keeps drawing the transition every frame.
   run.canvas()->alarm[0] = -1;
+  const int snapshot = run.canvas()->spr_game;
   for (auto _ : state) run.world.step_frame();
+  state.counters["recaptured"] = run.canvas()->spr_game != snapshot;
 }
 
 void BM_ShortOpenFrame(benchmark::State& state) {
