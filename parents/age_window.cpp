@@ -125,7 +125,8 @@ void obj_age_input_window::on_create() {
       tc::create<obj_age_input_link>(0, global.view_y + kLinkInset, kPartsDepth);
   if (obj_age_input_link* l = link.get()) {
     l->link_init(texts.privacy);
-    l->x = global.view_x + kLinkInset + std::trunc(tc::renderer().picture_width(l->sprite_index) / 2.0);
+    const double half = std::trunc(tc::renderer().picture_width(l->sprite_index) / 2.0);
+    l->x = global.view_x + kLinkInset + half;
   }
 }
 

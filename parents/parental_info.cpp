@@ -55,6 +55,11 @@ void place_info_rows(double offset) {
   tc::world().for_each<obj_color_info>([&](obj_color_info& r) { r.y = r.ystart + offset; });
 }
 
+tc::HitRect info_star_clip(double x, double y, double progress) {
+  return {x + kStarsLeft, std::clamp(y - 50, kBandTop, kBandBottom),
+          x + kStarsLeft + kStarsBand * progress, std::clamp(y + 50, kBandTop, kBandBottom)};
+}
+
 int info_name_tint(int colour, const std::string& name) {
   const int toward = name == "black" ? 255 : 0;
   int out = 0;
@@ -188,8 +193,8 @@ void obj_color_info::on_draw() {
   const int empty = named_picture("spr_parent_info_star_0");
   for (int i = 0; i < kStarCount; ++i) draw_picture(empty, x + kFirstStarDx + kStarPitch * i, y);
 
-  clip(x + kStarsLeft, std::clamp(y - 50, kBandTop, kBandBottom),
-       x + kStarsLeft + kStarsBand * color_progress, std::clamp(y + 50, kBandTop, kBandBottom), 1);
+  const tc::HitRect stars = info_star_clip(x, y, color_progress);
+  clip(stars.left, stars.top, stars.right, stars.bottom, 1);
   const int full = named_picture("spr_parent_info_star_1");
   for (int i = 0; i < kStarCount; ++i) draw_picture(full, x + kFirstStarDx + kStarPitch * i, y);
   r.reset_shader();

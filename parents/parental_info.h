@@ -78,6 +78,10 @@ class obj_color_info : public tc::Instance {
 // Where every row stands for a list offset.
 void place_info_rows(double offset);
 
+// The clip of a row's full stars: from 100 units right of the row over 300 units times its
+// progress, 50 units above and below it within the list band.
+tc::HitRect info_star_clip(double x, double y, double progress);
+
 // The name's tint: half-way to black, or to white for the black row.
 int info_name_tint(int colour, const std::string& name);
 

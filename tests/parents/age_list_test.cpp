@@ -82,7 +82,9 @@ TEST(AgeListMath, EveryReleaseComesToRestExactlyOnARow) {
       const AgeTravel a = age_flick_travel(offset, speed);
       const AgeLanding l = age_list_landing(offset, a.dist, a.t);
       const double heading = offset + a.dist;
-      if (heading >= 0) EXPECT_LE(std::fabs(l.best), 40) << offset << " " << speed;
+      if (heading >= 0) {
+        EXPECT_LE(std::fabs(l.best), 40) << offset << " " << speed;
+      }
       const double rest = coast(offset - l.best, l.speed, 0, hi);
       ASSERT_DOUBLE_EQ(std::fmod(rest, kAgeRowPitch), 0) << offset << " " << speed;
       // It lands on the row nearest to where the release was heading (half-way goes to the
