@@ -1,8 +1,8 @@
 #include "parents/age_list.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "game/globals.h"
 #include "kit/text_picture.h"
@@ -46,9 +46,11 @@ void free_owned(int& picture) {
 
 int current_year() {
   if (year_source()) return year_source()();
-  const auto today = std::chrono::year_month_day(
-      std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
-  return static_cast<int>(today.year());
+  // The device's own calendar: around New Year the local date is the one the adult sees.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_year + 1900;
 }
 
 void set_year_source(std::function<int()> source) { year_source() = std::move(source); }
