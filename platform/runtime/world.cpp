@@ -260,11 +260,18 @@ void World::draw_instance(Instance& i) {
 
 void World::advance_alarms() {
   each_live([](Instance& i) {
-    for (int a = 0; a < kAlarmCount && i.alive_; ++a) {
+    // Count every alarm down first, so one armed by another's handler in this pass is not
+    // also counted in it: set to n, an alarm fires n frames later whoever sets it.
+    std::array<bool, kAlarmCount> due{};
+    for (int a = 0; a < kAlarmCount; ++a) {
       if (i.alarm[a] > 0 && --i.alarm[a] == 0) {
         i.alarm[a] = -1;  // off before the handler, which may re-arm it
-        i.on_alarm(a);
+        due[a] = true;
       }
+    }
+    for (int a = 0; a < kAlarmCount && i.alive_; ++a) {
+      // An earlier handler of this pass that armed this alarm again has the last word.
+      if (due[a] && i.alarm[a] == -1) i.on_alarm(a);
     }
   });
 }

@@ -202,7 +202,9 @@ TEST_F(HandBear, WrongNumberOfCoordinatesOnlyTurnsTheMusicDown) {
   call_short_help_hand("line", std::vector<double>{1, 2, 3});
   EXPECT_EQ(cap.count("wrong number of arguments"), 1);
   EXPECT_DOUBLE_EQ(g.hand()->x, hx);
-  if (music_gain() >= 0) EXPECT_DOUBLE_EQ(music_gain(), 0.2);
+  if (music_gain() >= 0) {
+    EXPECT_DOUBLE_EQ(music_gain(), 0.2);
+  }
   call_short_help_hand("", std::vector<double>{300, 450});
   EXPECT_TRUE(g.hand()->shown());
   EXPECT_DOUBLE_EQ(g.hand()->y, 450);

@@ -165,3 +165,32 @@ TEST(RuntimeSprites, FramesAdvanceWrapWithAnEndNoticeAndNonPicturesStayPut) {
   EXPECT_EQ(s->ends, 0);
 }
 }  // namespace
+
+namespace {
+class Chain : public tc::Instance {
+  TC_KIND(Chain, tc::Instance)
+ public:
+  std::vector<std::pair<int, uint64_t>> fired;
+  void on_alarm(int n) override {
+    fired.emplace_back(n, tc::world().frame());
+    if (n == 0) {
+      alarm[5] = 3;  // a later alarm armed from an earlier one's handler
+      alarm[7] = 2;  // re-arms an alarm that was also due this frame
+    }
+    if (n == 9) alarm[2] = 1;  // an earlier alarm armed from a later one's handler
+  }
+};
+
+TEST(RuntimeAlarms, AnAlarmArmedByAnotherFiresExactlyItsCountLater) {
+  tc::test::TestGame game;
+  game.add_room("rm_a", 0);
+  game.start(0);
+  auto c = tc::create<Chain>(0, 0);
+  c->alarm[0] = 1;
+  c->alarm[7] = 1;
+  c->alarm[9] = 1;
+  game.step(6);
+  std::vector<std::pair<int, uint64_t>> want = {{0, 1}, {9, 1}, {2, 2}, {7, 3}, {5, 4}};
+  EXPECT_EQ(c->fired, want);
+}
+}  // namespace
