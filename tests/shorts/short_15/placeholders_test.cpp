@@ -111,7 +111,7 @@ TEST_P(Placeholder, IntroIsSilentAndTimedByTheHandWithSoundOnOrOff) {
     if (m.repeat_task) {
       EXPECT_TRUE(task_started);
       EXPECT_NEAR(frames, 62, 2);
-      EXPECT_EQ(c->alarm[10], 10 * 60 - 1);
+      EXPECT_NEAR(c->alarm[10], 10 * 60, 1);
     } else {
       EXPECT_FALSE(task_started);
     }

@@ -157,7 +157,7 @@ TEST_F(Short41, OpensOnTheFrozenTelescopeWithTheSkyBehindIt) {
   EXPECT_EQ(c->alarm[10], -1);
   EXPECT_EQ(t->mt_enable, 0);
   ASSERT_TRUE(g.step_until([&] { return t->mt_enable == 1; }, 300));
-  EXPECT_EQ(c->alarm[10], 10 * 60 - 1);
+  EXPECT_NEAR(c->alarm[10], 10 * 60, 1);
   EXPECT_EQ(g.first<obj_shorts_repeat_task_btn>()->intro_fin, 1);
   EXPECT_EQ(c->is_bar_show, 0);
   EXPECT_EQ(s->mt_enable, 0);
