@@ -5,6 +5,7 @@
 #include "game/rooms.h"
 #include "localisation/lang_room.h"
 #include "localisation/text_pictures.h"
+#include "parents/parents_rooms.h"
 #include "platform/runtime/world.h"
 #include "shell/dialog.h"
 #include "shell/room_table.h"
@@ -12,6 +13,7 @@
 namespace tc {
 
 void set_up_game(World& w, int /*os_type*/) {
+  game::add_parents_rooms(w);
   game::add_menu_rooms(w);
   game::add_short_rooms(w);
   game::add_localisation_rooms(w);

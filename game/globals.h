@@ -6,13 +6,14 @@
 #include "game/globals_framework.h"
 #include "game/globals_localisation.h"
 #include "game/globals_menu.h"
+#include "game/globals_parents.h"
 #include "game/globals_shell.h"
 #include "game/globals_touch.h"
 
 namespace game {
 
 struct Globals : ShellGlobals, TouchGlobals, AudioGlobals, CurriculumGlobals,
-                 LocalisationGlobals, MenuGlobals, FrameworkGlobals {};
+                 LocalisationGlobals, MenuGlobals, FrameworkGlobals, ParentsGlobals {};
 
 extern Globals global;
 

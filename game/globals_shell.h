@@ -45,9 +45,6 @@ struct ShellGlobals {
 
   // ---- session metrics ----
   int run_time = 0;              // whole minutes since the metrics object was made
-
-  // ---- age gate (read by the menu; set by the age-gate controller) ----
-  int show_age_window = 0;
 };
 
 }  // namespace game
