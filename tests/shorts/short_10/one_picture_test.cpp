@@ -4,6 +4,7 @@
 #include <set>
 
 #include "curriculum/learning.h"
+#include "platform/gfx/null_renderer.h"
 #include "tests/shorts/short_10/one_picture_fixture.h"
 
 namespace game::test {
@@ -191,6 +192,19 @@ TEST_P(OnePictureFamily, IntroThenTheTaskStartsInTheMembersForm) {
     EXPECT_FALSE(g.line_present(task));
   }
   EXPECT_EQ(repeat->mt_enable, 1);
+}
+
+TEST_P(OnePictureFamily, ThePictureIsDrawnClippedToTheSceneInTheChoiceColours) {
+  g.enter(n());
+  ASSERT_TRUE(g.step_until_open());
+  g.renderer().set_recording(true);
+  g.renderer().clear_calls();
+  g.step();
+  std::set<int> clipped;
+  for (const tc::DrawCall& d : g.renderer().calls())
+    if (d.shader == tc::Shader::shd_rectCutOutSmooth) clipped.insert(static_cast<int>(d.colour));
+  OnePicture* p = g.picture();
+  for (int col : {p->col_1, p->col_2, p->col_3}) EXPECT_EQ(clipped.count(col), 1u) << col;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shorts, OnePictureFamily, ::testing::Values(10, 11, 14),

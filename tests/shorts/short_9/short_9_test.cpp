@@ -8,6 +8,7 @@
 
 #include "curriculum/learning.h"
 #include "curriculum/short_rooms.h"
+#include "platform/gfx/null_renderer.h"
 #include "shell/sprites.h"
 #include "shorts/short_9/short_9.h"
 #include "tests/curriculum/framework/framework_fixture.h"
@@ -201,6 +202,29 @@ TEST_F(PopIt, TheIdleHintComesEvery14SecondsAtTheFirstUnpoppedTarget) {
     EXPECT_EQ(c->first_press, 0);
     ASSERT_TRUE(g.step_until([&] { return !g.hand()->shown(); }, 120));
   }
+}
+
+TEST_F(PopIt, TheBoardIsDrawnUnderBubblesTintedInTheirColours) {
+  enter();
+  ASSERT_TRUE(g.step_until_open());
+  g.renderer().set_recording(true);
+  g.renderer().clear_calls();
+  g.step();
+  const int board = named_picture("spr_short_9_bg");
+  const int up = named_picture("spr_short_9_pop_it_up");
+  int board_at = -1, first_bubble_at = -1, i = 0;
+  std::multiset<int> tints;
+  for (const tc::DrawCall& d : g.renderer().calls()) {
+    if (d.picture == board && board_at < 0) board_at = i;
+    if (d.picture == up) {
+      if (first_bubble_at < 0) first_bubble_at = i;
+      tints.insert(static_cast<int>(d.colour));
+    }
+    ++i;
+  }
+  ASSERT_GE(board_at, 0);
+  EXPECT_LT(board_at, first_bubble_at);
+  EXPECT_EQ(tints, std::multiset<int>(c->colors_list.begin(), c->colors_list.end()));
 }
 
 TEST_F(PopIt, AReplayTakesPopsAtOnceAndSendsNoEnter) {
