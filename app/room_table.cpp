@@ -1,6 +1,7 @@
 #include "app/room_table.h"
 
 #include "curriculum/menu_rooms.h"
+#include "curriculum/progress_file.h"
 #include "curriculum/short_rooms.h"
 #include "game/rooms.h"
 #include "localisation/lang_room.h"
@@ -16,6 +17,8 @@ void set_up_game(World& w, int /*os_type*/) {
   game::add_parents_rooms(w);
   game::add_menu_rooms(w);
   game::add_short_rooms(w);
+  // The rotation may name games this build lacks; the choice only starts built ones.
+  game::set_playable_games([](int n) { return game::short_controllers().count(n) > 0; });
   game::add_localisation_rooms(w);
   game::install_text_pictures();
   // The shell goes last: it fills in stand-ins for rooms no other part has added.

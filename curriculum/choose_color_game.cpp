@@ -40,10 +40,12 @@ size_t roll(const std::vector<double>& pool, tc::Random& rng) {
   return 0;
 }
 
+bool allowed(int colour, int game) { return !is_excluded(colour, game) && is_playable_game(game); }
+
 // Takes the last game of the queue that `colour` allows; -1 when none does.
 int take_allowed(std::vector<int>& queue, int colour) {
   for (auto it = queue.rbegin(); it != queue.rend(); ++it) {
-    if (!is_excluded(colour, *it)) {
+    if (allowed(colour, *it)) {
       int game = *it;
       queue.erase(std::next(it).base());
       return game;
@@ -71,8 +73,10 @@ int start_new_cycle(CurriculumGlobals& g, const ProgressFile& file, tc::Random& 
     // Only a rotation cut down to games this colour cannot show gets here; playing one of
     // them beats having nothing to play.
     tc::debug_log("choose_color_game: no game of the rotation allows " + g.short_color_name);
-    game = queue.back();
-    queue.pop_back();
+    auto it = std::find_if(queue.rbegin(), queue.rend(), is_playable_game);
+    auto pick = it != queue.rend() ? std::next(it).base() : std::prev(queue.end());
+    game = *pick;
+    queue.erase(pick);
   }
   return game;
 }
@@ -134,7 +138,7 @@ int choose_color_game(CurriculumGlobals& g, int room, const ProgressFile& file, 
     ++g.cnt_after_rm_short_8;
   }
 
-  if (game != kNone && !is_excluded(g.short_color, game)) {
+  if (game != kNone && allowed(g.short_color, game)) {
     queue.pop_back();
   } else {
     game = take_allowed(queue, g.short_color);

@@ -344,3 +344,42 @@ TEST_F(ChoiceTest, UnmatchedLightBlueUsesEntry0ForTheGate) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// A build that has only some games passes over the others without losing them.
+TEST(PlayableGames, TheChoicePassesOverGamesThisBuildCannotStart) {
+  set_playable_games([](int n) { return n == 10 || n == 14; });
+  CurriculumGlobals g;
+  g.shorts_map = fresh_shorts_map();
+  for (auto& e : g.shorts_map.colors) e.col_not_show = 0;
+  test::MemoryMapStore store;
+  ProgressFile file{store, short_has_room};
+  tc::Random rng{3};
+  const std::vector<int> rotation = g.shorts_map.mini_games_list;
+  for (int i = 0; i < 40; ++i) {
+    const int game = choose_color_game(g, rm_menu, file, rng);
+    EXPECT_TRUE(game == 10 || game == 14) << game;
+  }
+  std::vector<int> kept = g.shorts_map.mini_games_list;
+  std::vector<int> want = rotation;
+  std::sort(kept.begin(), kept.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(kept, want);  // the rotation still holds every game
+
+  // White rules out both games: one of them is still played, never a game that cannot start.
+  g.shorts_debug = 1;
+  g.short_color = kWhite;
+  g.short_color_name = "white";
+  tc::LogCapture cap;
+  for (int i = 0; i < 5; ++i) {
+    const int game = choose_color_game(g, rm_menu, file, rng);
+    EXPECT_TRUE(game == 10 || game == 14) << game;
+  }
+  EXPECT_GE(cap.count("no game of the rotation allows white"), 1);
+  set_playable_games({});
+}
+
+}  // namespace
+}  // namespace game
