@@ -22,7 +22,6 @@ constexpr int kGuardDepth = -2, kButtonDepth = -3;
 constexpr double kGuardX = 170, kGuardY = 150;
 constexpr double kButtonX = 210, kButtonY = 250;
 constexpr double kHintAngle = 38;
-constexpr int kHintFirstSeconds = 12;
 
 std::string colour_line(const std::string& suffix = "") {
   return "shorts_g0_p1_" + global.short_color_name + suffix;
@@ -35,12 +34,8 @@ void obj_short_0_contr::on_create() {
   intro_line = colour_line();
   task_start = TaskStart::task_line;
   task_line = "shorts_g0_p2";
-  task_hint_seconds = kHintFirstSeconds;
   hint_repeat_seconds = 14;
   gauge_total = kShort0Targets;
-  hint = -1;
-  cnt = 0;
-  correct_answ_cnt = 0;
 
   // Four shuffled colours with one target; the second target goes among the first three,
   // so the child meets one early.
