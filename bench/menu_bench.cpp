@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "bench/headless_run.h"
 #include "app/platform.h"
 #include "curriculum/menu_rooms.h"
 #include "curriculum/sheep.h"
@@ -22,28 +23,8 @@
 
 namespace {
 
-class TempSave {
- public:
-  TempSave() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tc-bench-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempSave() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-tc::Options headless_options(const std::filesystem::path& save) {
-  tc::Options o;
-  o.headless = true;
-  o.save_dir = save.string();
-  return o;
-}
+using tc::bench::headless_options;
+using tc::bench::TempSave;
 
 // The menu entered from a plain room that makes the run's objects as the splash would.
 struct MenuRun {
