@@ -54,7 +54,8 @@ class obj_test_short_contr : public ShortController {
 
   void on_create() override {
     open_short("test_short", 1, 1);
-    intro_line = "shorts_g5_p1_" + global.short_color_name;
+    // Named so that no recording exists: the lines end at once, whatever the game ships.
+    intro_line = "framework_test_p1_" + global.short_color_name;
     task_start = TaskStart::direct;
     task_hint_seconds = 10;
     hint_repeat_seconds = 14;
@@ -78,7 +79,7 @@ class obj_test_short_contr : public ShortController {
     ++hints;
     for (auto& i : items) {
       if (i && !i->done) {
-        call_short_help_hand("shorts_g5_p2_" + global.short_color_name, i->x, i->y);
+        call_short_help_hand("framework_test_p2_" + global.short_color_name, i->x, i->y);
         return;
       }
     }

@@ -78,7 +78,7 @@ TEST_F(Timeline, TaskStartsAtTheEndOfTheHandsLoopAfterTheIntroLine) {
   // alarm 8 for the next frame.
   EXPECT_EQ(frames, 60);
   EXPECT_EQ(c->items[0]->mt_enable, 1);
-  // An alarm armed from a lower alarm's handler is counted in the same pass.
+  // Alarm 8 arms the idle hint for ten seconds.
   EXPECT_NEAR(c->alarm[10], 10 * 60, 1);
   auto* repeat = g.first<obj_shorts_repeat_task_btn>();
   EXPECT_EQ(repeat->intro_fin, 1);
