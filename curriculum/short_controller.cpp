@@ -79,6 +79,17 @@ void ShortController::open_short(const std::string& short_name, double weight, d
                                        kBearDepth);
 }
 
+void ShortController::open_placeholder(const std::string& short_name, bool repeat_task_button) {
+  open_short(short_name, 0.7, 0.7, /*placeholder=*/true);
+  task_start = repeat_task_button ? TaskStart::direct : TaskStart::none;
+  if (repeat_task_button) {
+    task_hint_seconds = 10;
+    hint_repeat_seconds = 14;
+  }
+  stop_game_sounds_at_end = false;
+  create_hand(global.g_scale, 1);
+}
+
 void ShortController::create_hand(double xscale, double yscale, double angle) {
   hand = tc::create<obj_short_hand_help>(x, y, kHandDepth);
   if (obj_short_hand_help* h = hand.get()) {

@@ -92,6 +92,11 @@ class ShortController : public tc::Instance {
   // scene square, the canvas and (not for placeholders) the bear.
   void open_short(const std::string& short_name, double weight, double score,
                   bool placeholder = false);
+  // The whole creation of a placeholder of the newer shorts: an empty scene that plays no
+  // sound of its own (so leaving it stops none) and the hand. With the repeat-task button,
+  // the task starts directly and idle hints come after 10 s, then every 14 s; without it,
+  // nothing answers alarm 8.
+  void open_placeholder(const std::string& short_name, bool repeat_task_button);
   // The hint hand at the controller's position, mirrored and turned as the short's
   // gestures need.
   void create_hand(double xscale, double yscale, double angle = 0);

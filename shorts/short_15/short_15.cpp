@@ -1,20 +1,13 @@
 #include "shorts/short_15/short_15.h"
 
 #include "curriculum/short_rooms.h"
-#include "game/globals.h"
 
 namespace game {
 
 TC_REGISTER_SHORT(15, obj_short_15_contr);
 
 void obj_short_15_contr::on_create() {
-  open_short("colored_egg_cooking", 0.7, 0.7, /*placeholder=*/true);
-  task_start = TaskStart::direct;
-  task_hint_seconds = 10;
-  hint_repeat_seconds = 14;
-  // It plays no sound of its own, so leaving it stops none.
-  stop_game_sounds_at_end = false;
-  create_hand(global.g_scale, 1);
+  open_placeholder("colored_egg_cooking", /*repeat_task_button=*/true);
 }
 
 }  // namespace game

@@ -1,19 +1,13 @@
 #include "shorts/short_16/short_16.h"
 
 #include "curriculum/short_rooms.h"
-#include "game/globals.h"
 
 namespace game {
 
 TC_REGISTER_SHORT(16, obj_short_16_contr);
 
 void obj_short_16_contr::on_create() {
-  open_short("color_smoothie", 0.7, 0.7, /*placeholder=*/true);
-  // Nothing answers alarm 8: the repeat-task button stays hidden.
-  task_start = TaskStart::none;
-  // It plays no sound of its own, so leaving it stops none.
-  stop_game_sounds_at_end = false;
-  create_hand(global.g_scale, 1);
+  open_placeholder("color_smoothie", /*repeat_task_button=*/false);
 }
 
 }  // namespace game

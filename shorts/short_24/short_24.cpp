@@ -1,19 +1,13 @@
 #include "shorts/short_24/short_24.h"
 
 #include "curriculum/short_rooms.h"
-#include "game/globals.h"
 
 namespace game {
 
 TC_REGISTER_SHORT(24, obj_short_24_contr);
 
 void obj_short_24_contr::on_create() {
-  open_short("color_paint_builder", 0.7, 0.7, /*placeholder=*/true);
-  // Nothing answers alarm 8: the repeat-task button stays hidden.
-  task_start = TaskStart::none;
-  // It plays no sound of its own, so leaving it stops none.
-  stop_game_sounds_at_end = false;
-  create_hand(global.g_scale, 1);
+  open_placeholder("color_paint_builder", /*repeat_task_button=*/false);
 }
 
 }  // namespace game
