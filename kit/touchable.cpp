@@ -3,15 +3,22 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "platform/gfx/renderer.h"
+#include "platform/motion/collision.h"
 
 namespace tc {
 
 TC_REGISTER_KIND(Touchable);
 
 HitRect Touchable::mt_bbox() const {
-  return picture_hit_rect(mask_index != kNoPicture ? mask_index : sprite_index, *this);
+  const int pic = mask_index != kNoPicture ? mask_index : sprite_index;
+  if (pic != kNoPicture && !renderer().picture_exists(pic)) {
+    // No picture of the renderer (a skeleton): the collision layer knows its posed bounds.
+    if (std::optional<Box> b = instance_box(*this)) return {b->left, b->top, b->right, b->bottom};
+  }
+  return picture_hit_rect(pic, *this);
 }
 
 HitRect picture_hit_rect(int pic, const Instance& at) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/motion/collision.h"
 #include "tests/shell/touch/touch_util.h"
 
 namespace game::test {
@@ -282,6 +283,29 @@ TEST(TouchPool, StandsDownWhileAnotherPoolExists) {
   g.step();
   g.tap(0, 200, 500);
   EXPECT_EQ(a->heard, (Heard{"press@0", "release", "grelease"}));
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// A sprite that is no picture (a skeleton's id) takes touches over the collision layer's box.
+TEST(TouchPool, ASkeletonSpriteTakesTouchesOverItsCollisionBox) {
+  TouchGame g;
+  auto a = tc::create<Probe>(300, 600, 0);
+  a->sprite_index = (1 << 30) + 7;  // not a picture of the renderer
+  g.press(0, 300, 600);
+  g.step();
+  EXPECT_EQ(a->heard, Heard{}) << "no box known yet: nothing to touch";
+  g.release(0, 300, 600);
+  g.step();
+  tc::set_collision_box(*a, tc::Box{-40, -30, 40, 30});
+  a->image_xscale = 2;
+  g.press(1, 370, 620);  // inside once the box is scaled
+  g.step();
+  EXPECT_EQ(a->heard, Heard{"press@1"});
 }
 
 }  // namespace
