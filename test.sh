@@ -9,9 +9,9 @@ tc_install_deps
 jobs=$(tc_jobs)
 
 cmake -S . -B build -G Ninja -DTC_WERROR=ON >/dev/null
-ninja -C build
+ninja -C build -j "$jobs"
 cmake -S . -B build-asan -G Ninja -DTC_WERROR=ON -DTC_SANITIZE=ON -DTC_BENCH=OFF >/dev/null
-ninja -C build-asan
+ninja -C build-asan -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1

@@ -35,4 +35,5 @@ tc_install_deps() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-tc_jobs() { nproc 2>/dev/null || echo 4; }
+# TC_JOBS caps build and test parallelism on a shared machine.
+tc_jobs() { echo "${TC_JOBS:-$(nproc 2>/dev/null || echo 4)}"; }
