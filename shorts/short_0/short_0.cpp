@@ -10,7 +10,7 @@
 #include "platform/runtime/world.h"
 #include "shell/sound.h"
 #include "shell/sprites.h"
-#include "shorts/short_8/short_8.h"
+#include "shorts/common/sounds.h"
 
 namespace game {
 

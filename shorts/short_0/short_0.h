@@ -24,8 +24,6 @@ inline constexpr const char* snd_short_0_pass = "snd_short_0_pass";
 inline constexpr const char* snd_short_0_leave = "snd_short_0_leave";
 inline constexpr const char* snd_short_0_thrown = "snd_short_0_thrown";
 inline constexpr const char* snd_short_0_jump = "snd_short_0_jump";
-// The common sound of a wrong answer.
-inline constexpr const char* snd_wrong_answer = "snd_wrong_answer";
 
 // A person of the queue.
 class obj_short_0_item : public tc::Instance {

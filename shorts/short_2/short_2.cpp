@@ -16,6 +16,7 @@
 #include "shell/sound.h"
 #include "shell/sprites.h"
 #include "shell/voice.h"
+#include "shorts/common/sounds.h"
 
 namespace game {
 

@@ -35,7 +35,6 @@ inline constexpr const char* snd_short_2_magic_ball = "snd_short_2_magic_ball";
 inline constexpr const char* snd_short_2_reaction = "snd_short_2_reaction";
 inline constexpr const char* snd_short_2_firework = "snd_short_2_firework";
 inline constexpr const char* snd_short_2_explosion = "snd_short_2_explosion";
-inline constexpr const char* snd_short_return = "snd_short_return";
 
 class obj_short_2_item : public obj_drag {
   TC_KIND(obj_short_2_item, obj_drag)

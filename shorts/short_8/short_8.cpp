@@ -14,6 +14,7 @@
 #include "shell/sound.h"
 #include "shell/sprites.h"
 #include "shell/voice.h"
+#include "shorts/common/sounds.h"
 #include "shorts/short_8/short_8_dog.h"
 
 namespace game {

@@ -46,7 +46,4 @@ class obj_short_8_contr : public ShortController {
   static double scene_y();
 };
 
-// The common sound of a right answer (group 0).
-inline constexpr const char* snd_right_answer = "snd_right_answer";
-
 }  // namespace game

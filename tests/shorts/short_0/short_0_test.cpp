@@ -10,6 +10,7 @@
 #include "curriculum/short_task.h"
 #include "platform/runtime/real.h"
 #include "platform/skeleton/skeleton_instance.h"
+#include "shorts/common/sounds.h"
 #include "shorts/short_0/short_0.h"
 #include "tests/curriculum/framework/framework_fixture.h"
 

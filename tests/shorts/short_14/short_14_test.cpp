@@ -1,7 +1,7 @@
 // Short 14: a monster in the target colour, foods in the choice colours, idle chatter until
 // it is fed, and the feeding.
 #include "shorts/short_14/short_14.h"
-#include "tests/shorts/short_10/one_picture_fixture.h"
+#include "tests/shorts/common/one_picture_fixture.h"
 
 namespace game::test {
 namespace {

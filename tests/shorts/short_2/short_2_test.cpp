@@ -8,6 +8,7 @@
 #include "curriculum/learning.h"
 #include "curriculum/short_rooms.h"
 #include "shell/sprites.h"
+#include "shorts/common/sounds.h"
 #include "shorts/short_2/short_2.h"
 #include "tests/curriculum/framework/framework_fixture.h"
 

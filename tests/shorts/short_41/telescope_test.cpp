@@ -15,6 +15,7 @@
 #include "platform/gfx/renderer.h"
 #include "platform/skeleton/skeleton_instance.h"
 #include "shell/voice.h"
+#include "shorts/common/sounds.h"
 #include "shorts/short_41/comet.h"
 #include "shorts/short_41/short_41.h"
 #include "shorts/short_41/space.h"

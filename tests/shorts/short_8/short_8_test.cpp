@@ -11,6 +11,7 @@
 #include "curriculum/short_task.h"
 #include "platform/runtime/real.h"
 #include "shell/voice.h"
+#include "shorts/common/sounds.h"
 #include "shorts/short_8/short_8.h"
 #include "shorts/short_8/short_8_dog.h"
 #include "tests/curriculum/framework/framework_fixture.h"

@@ -1,4 +1,4 @@
-#include "shorts/short_5/piece_game.h"
+#include "shorts/common/piece_game.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 
 #include "curriculum/short_rooms.h"
 #include "platform/skeleton/skeleton_instance.h"
-#include "shorts/short_10/one_picture_choice.h"
+#include "shorts/common/one_picture_choice.h"
 #include "tests/curriculum/framework/framework_fixture.h"
 
 namespace game::test {

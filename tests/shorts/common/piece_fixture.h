@@ -10,7 +10,7 @@
 
 #include "curriculum/short_rooms.h"
 #include "shell/voice.h"
-#include "shorts/short_5/piece_game.h"
+#include "shorts/common/piece_game.h"
 #include "tests/curriculum/framework/framework_fixture.h"
 
 namespace game::test {

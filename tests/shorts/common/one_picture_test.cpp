@@ -5,7 +5,7 @@
 
 #include "curriculum/learning.h"
 #include "platform/gfx/null_renderer.h"
-#include "tests/shorts/short_10/one_picture_fixture.h"
+#include "tests/shorts/common/one_picture_fixture.h"
 
 namespace game::test {
 namespace {

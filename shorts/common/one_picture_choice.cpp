@@ -1,4 +1,4 @@
-#include "shorts/short_10/one_picture_choice.h"
+#include "shorts/common/one_picture_choice.h"
 
 #include "curriculum/short_globals.h"
 #include "curriculum/short_hand_help.h"
