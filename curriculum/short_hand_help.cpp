@@ -28,7 +28,7 @@ bool in_room(int short_number) { return tc::world().current_room() == rm_short(s
 
 void set_music_gain(double gain) {
   tc::Audio& a = tc::audio();
-  if (tc::SoundAsset m = a.lookup(plimbo_sound_bg)) a.set_gain(m, gain);
+  if (tc::SoundAsset m = a.lookup(snd_music_bg)) a.set_gain(m, gain);
 }
 
 obj_shorts_bear* room_bear() { return tc::world().first<obj_shorts_bear>().get(); }

@@ -28,7 +28,7 @@ class HandBear : public ::testing::Test {
   }
   obj_test_short_contr* contr() { return g.controller<obj_test_short_contr>(); }
   double music_gain() {
-    tc::SoundAsset m = g.audio().lookup(plimbo_sound_bg);
+    tc::SoundAsset m = g.audio().lookup(snd_music_bg);
     return m ? g.audio().gain(m) : -1;
   }
   FrameworkGame g;

@@ -65,7 +65,7 @@ struct SwitchGame : TouchGame {
     tap(0, x, y);
     step(9);
   }
-  bool music_playing() { return tc::audio().is_playing(tc::audio().find(plimbo_sound_bg)); }
+  bool music_playing() { return tc::audio().is_playing(tc::audio().find(snd_music_bg)); }
   tc::Ref<obj_bg> bgo;
   tc::Ref<obj_btnSound> snd_btn;
   tc::Ref<obj_btnMusic> msc_btn;

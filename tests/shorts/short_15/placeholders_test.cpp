@@ -156,7 +156,7 @@ TEST_P(Placeholder, RestartSendsNoEnterEither) {
 // Back button and back key both go home; the record on disk and in memory is untouched.
 TEST_P(Placeholder, LeavingSavesNothingAndLeavesTheGameSoundsPlaying) {
   const std::filesystem::path loop =
-      tc::IncludedFiles::find_root() / "sounds" / "1" / "plimbo_sound_bg.ogg";
+      tc::IncludedFiles::find_root() / "sounds" / "1" / "snd_music_bg.ogg";
   ASSERT_TRUE(std::filesystem::exists(loop)) << "needs the built background music";
   ASSERT_TRUE(g.audio().add_asset("snd_test_game_loop", loop.string(), kGameSoundGroup));
   global.shorts_map.colors[0].col_learn_prog = 0.5;
