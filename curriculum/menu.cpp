@@ -1,11 +1,13 @@
 #include "curriculum/menu.h"
 
 #include "curriculum/choose_color_game.h"
+#include "curriculum/colour_table.h"
 #include "curriculum/extra_games.h"
 #include "curriculum/menu_buttons.h"
 #include "curriculum/menu_globals.h"
 #include "curriculum/rainbow.h"
 #include "curriculum/sheep.h"
+#include "curriculum/shorts_map.h"
 #include "game/globals.h"
 #include "kit/screen_locker.h"
 #include "platform/runtime/log.h"
