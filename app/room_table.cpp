@@ -6,6 +6,7 @@
 #include "game/rooms.h"
 #include "localisation/lang_room.h"
 #include "localisation/text_pictures.h"
+#include "parents/age_input_controller.h"
 #include "parents/parents_rooms.h"
 #include "platform/runtime/world.h"
 #include "shell/dialog.h"
@@ -24,6 +25,7 @@ void set_up_game(World& w, int /*os_type*/) {
   // The shell goes last: it fills in stand-ins for rooms no other part has added.
   game::add_shell_rooms(w);
   game::install_dialog_opener();
+  game::install_age_gate();
 }
 
 int first_room() { return game::rm_start; }

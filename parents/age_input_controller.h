@@ -24,5 +24,8 @@ class obj_age_input_controller : public tc::Instance {
   void return_to_menu();
 };
 
+// Lets the splash make the age-gate controller (the app calls it once at start-up).
+void install_age_gate();
+
 }  // namespace parents
 }  // namespace game

@@ -165,15 +165,28 @@ TEST(Startup, DesktopSplashSkipsTheFadeAndStartsTheLogoAtFrame77) {
   EXPECT_EQ(global.os_type, 0);
 }
 
+// Stands for the age-gate controller, which the parents' area defines: the splash asks its
+// hook for one, and it lives for the whole run.
+class obj_age_gate_probe : public tc::Instance {
+  TC_KIND(obj_age_gate_probe, tc::Instance)
+
+ public:
+  void on_create() override { persistent = true; }
+};
+
 TEST(Startup, RunLongObjectsExistOnceAndSurviveRoomChanges) {
   ShellGame g;
+  set_age_gate_maker([] { tc::create<obj_age_gate_probe>(0, 0, 0); });
+  struct Unhook {
+    ~Unhook() { set_age_gate_maker({}); }
+  } unhook;
   g.seed_settings({{"lang", "en"}});
   g.boot();
   ASSERT_TRUE(g.step_until_room(rm_menu));
   auto counts = [&] {
     return std::vector<int>{g.world().count(obj_mtPool::kind_info()),
                             g.world().count(obj_bg::kind_info()),
-                            g.world().count(obj_age_input_controller::kind_info()),
+                            g.world().count(obj_age_gate_probe::kind_info()),
                             g.world().count(obj_metric_control::kind_info()),
                             g.world().count(obj_services::kind_info()),
                             g.world().count(obj_start::kind_info())};
