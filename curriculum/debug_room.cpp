@@ -5,10 +5,10 @@
 
 #include "curriculum/colour_table.h"
 #include "curriculum/menu.h"
+#include "curriculum/short_buttons.h"
 #include "game/globals.h"
 #include "platform/gfx/renderer.h"
 #include "platform/input/input.h"
-#include "platform/runtime/log.h"
 #include "platform/runtime/random.h"
 #include "platform/runtime/world.h"
 #include "shell/rooms.h"
@@ -102,10 +102,7 @@ void obj_debug_shorts::on_create() {
   tc::create<obj_debug_shorts_col>(global.view_x_end - 40 + global.view_x, global.view_y + 150,
                                    -2001);
   // Without a controller the back button leads to the menu and saves nothing.
-  if (const tc::KindInfo* back = tc::find_kind("obj_short_btn_back"))
-    tc::world().create(*back, 70, 70, -10);
-  else
-    tc::debug_log("debug room: no back button in this build");
+  tc::create<obj_short_btn_back>(70, 70, -10);
 }
 
 void obj_btn_debug::on_create() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "curriculum/menu_globals.h"
+#include "curriculum/short_buttons.h"
 #include "curriculum/short_globals.h"
 #include "curriculum/short_hand_help.h"
 #include "game/globals.h"
@@ -106,10 +107,7 @@ void rm_extra_create() {
   const tc::Room& room = tc::world().current();
   tc::create<obj_extra_control>(room.width / 2.0, room.height / 2.0 + 70, 0);
   // Without a controller the back button leads to the menu and saves nothing.
-  if (const tc::KindInfo* back = tc::find_kind("obj_short_btn_back"))
-    tc::world().create(*back, 70, 70, -1);
-  else
-    tc::debug_log("extra games: no back button in this build");
+  tc::create<obj_short_btn_back>(70, 70, -1);
 }
 
 void obj_extra_control::on_create() {
@@ -197,18 +195,15 @@ void obj_extra_cartridg::on_step() {
     x += global.view_x - b.left;
   else if (b.right > global.view_x_end)
     x -= b.right - global.view_x_end;
-  if (const tc::KindInfo* back = tc::find_kind("obj_short_btn_back")) {
-    tc::InstRef btn = tc::world().first(*back);
-    if (btn) {
-      tc::HitRect keep_clear = instance_box(*btn);
-      keep_clear.right += kBackButtonClearance;
-      keep_clear.bottom += kBackButtonClearance;
-      b = instance_box(*this);
-      const bool meets = !b.empty() && !keep_clear.empty() && b.left <= keep_clear.right &&
-                         keep_clear.left <= b.right && b.top <= keep_clear.bottom &&
-                         keep_clear.top <= b.bottom;
-      if (meets) y += keep_clear.bottom - b.top;
-    }
+  if (tc::Ref<obj_short_btn_back> btn = tc::world().first<obj_short_btn_back>()) {
+    tc::HitRect keep_clear = instance_box(*btn);
+    keep_clear.right += kBackButtonClearance;
+    keep_clear.bottom += kBackButtonClearance;
+    b = instance_box(*this);
+    const bool meets = !b.empty() && !keep_clear.empty() && b.left <= keep_clear.right &&
+                       keep_clear.left <= b.right && b.top <= keep_clear.bottom &&
+                       keep_clear.top <= b.bottom;
+    if (meets) y += keep_clear.bottom - b.top;
   }
 }
 

@@ -71,11 +71,28 @@ class obj_short_btn_back : public obj_btn {
   void on_back_key() override;
 };
 
+// Copies of the framework's buttons that a short brings to its own room (short 1): made at
+// the same places and depths, with the same links. The short registers their kinds; a null
+// one is the framework's own button.
+struct ShortButtonCopies {
+  const tc::KindInfo* btn_back = nullptr;
+  const tc::KindInfo* next_game_btn = nullptr;
+  const tc::KindInfo* restart_game_btn = nullptr;
+  const tc::KindInfo* repeat_task_btn = nullptr;
+};
+// Registers the copies for a short's room; all null takes them away again.
+void set_button_copies(int short_number, const ShortButtonCopies& copies);
+
 // The room set-up of every short: the controller (its creation runs at once), then the back
 // button, the end panel, the next-game and restart buttons and the repeat-task button.
 void create_short_btns(int room, const tc::KindInfo& controller);
 
-// Every repeat-task button of the room, the copies of short 1 included, gets `fn`.
+// Every repeat-task button of the room, the registered copies included, gets `fn`.
 void for_each_repeat_task_btn(const std::function<void(obj_btn&)>& fn);
+// Every instance of a registered copy (`which` of each short's copies) that is not itself of
+// the framework's kind `framework`, so that it is not visited twice.
+void for_each_button_copy(const tc::KindInfo* ShortButtonCopies::*which,
+                          const tc::KindInfo& framework,
+                          const std::function<void(obj_btn&)>& fn);
 
 }  // namespace game

@@ -124,6 +124,10 @@ class ShortController : public tc::Instance {
   // Answer buttons ask the controller: may the press go on, and what it sounds like.
   virtual bool choice_press_allowed(const obj_short_choice_btn&) const { return true; }
   virtual void choice_pressed(obj_short_choice_btn&) {}
+  // The depth the room set-up gives the controller once it is made (short 45 stands at -2).
+  virtual int room_depth() const { return kControllerDepth; }
+  // The hint hand's line (the intro's or a hint's) has ended; short 8's dog stops talking.
+  virtual void hand_line_ended() {}
 
   // ---- shared actions ----
   // The repeat-task button slides in, visible and enabled.

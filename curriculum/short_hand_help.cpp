@@ -33,11 +33,6 @@ void set_music_gain(double gain) {
 
 obj_shorts_bear* room_bear() { return tc::world().first<obj_shorts_bear>().get(); }
 
-// Every instance of a kind another part of the game defines, known here by name only.
-void for_each_named(const char* kind, const std::function<void(tc::Instance&)>& fn) {
-  if (const tc::KindInfo* k = tc::find_kind(kind)) tc::world().for_each(*k, fn);
-}
-
 void bring_bear(int side) {
   obj_shorts_bear* b = room_bear();
   if (!b) return;
@@ -159,11 +154,7 @@ void obj_short_hand_help::on_user(int n) {
     talk_end = 1;
     const std::string& a = animation();
     if (a == "action_0" || a == "action_2_1" || a == "action_2_2") talk_end_bear = 1;
-    if (in_room(8)) {
-      for_each_named("obj_short_8_dog", [](tc::Instance& dog) {
-        if (animation_of(dog) == "idle_2") play_animation(dog, "idle_1");
-      });
-    }
+    if (ShortController* c = creator.get()) c->hand_line_ended();
   }
 }
 

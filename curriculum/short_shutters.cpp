@@ -19,7 +19,7 @@ TC_REGISTER_KIND(obj_shorts_win_end);
 namespace {
 void freeze_pools(int on) {
   tc::world().for_each<obj_mtPool>([on](obj_mtPool& p) { p.mt_freeze = on; });
-  if (const tc::KindInfo* own = tc::find_kind("obj_short_1_mtPool"))
+  if (const tc::KindInfo* own = own_pool_kind())
     tc::world().for_each(*own, [on](tc::Instance& p) {
       if (auto* pool = dynamic_cast<obj_mtPool*>(&p)) pool->mt_freeze = on;
     });

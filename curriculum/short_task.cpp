@@ -18,7 +18,6 @@ TC_REGISTER_KIND(obj_short_task);
 namespace {
 constexpr double kPulseTop = 0.1, kPulseGrow = 0.015, kPulseShrink = 0.02;
 constexpr double kSlideStep = 10, kSlideDepth = 200;
-constexpr double kDipDepth = 0.95;
 constexpr double kTaskSide = 80;
 }  // namespace
 
@@ -46,13 +45,7 @@ void obj_short_choice_btn::on_mt_press() {
   if (btn_pos == 0) {
     if (c) c->choice_pressed(*this);
     // The base's dip without its click: the answer has its own sound.
-    btn_pos = btn_delta_pos;
-    btn_step = 0;
-    btn_start_x_scale = image_xscale;
-    btn_start_y_scale = image_yscale;
-    btn_end_x_scale = image_xscale * kDipDepth;
-    btn_end_y_scale = image_yscale * kDipDepth;
-    btn_frozen = 1;
+    start_dip();
   }
   set_buttons_enabled(0, this);
   tc::world().for_each<obj_short_choice_btn>([this](obj_short_choice_btn& b) {

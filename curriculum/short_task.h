@@ -26,6 +26,7 @@ class obj_short_choice_btn : public obj_btn {
   void on_user(int n) override;
   /// Clipped to the scene square.
   void on_draw() override;
+  bool is_answer_button() const override { return true; }
 };
 
 // A square of the target colour, 80 units a side, centred on its position.

@@ -10,6 +10,8 @@ class obj_btn : public tc::Touchable, public tc::BackKeyListener {
   TC_KIND(obj_btn, tc::Touchable)
 
  public:
+  static constexpr double kDipDepth = 0.95;  // the dip's smallest scale, of the press's
+
   double btn_pos = 0;        // press animation: 0 idle, else 0.1 .. 1
   int btn_frozen = 0;        // 1 while the animation runs; presses ignored
   double btn_delta_pos = 0.1;
@@ -29,10 +31,12 @@ class obj_btn : public tc::Touchable, public tc::BackKeyListener {
   void on_destroy() override;
   void on_draw() override;
 
-  // Answer buttons of the shorts are never locked or unlocked by a press.
-  bool is_answer_button() const;
+  // Answer buttons of the shorts are never locked or unlocked by a press; theirs says true.
+  virtual bool is_answer_button() const { return false; }
   // The click chosen by btn_sfx, through the sound player.
   void play_click();
+  // Starts the dip from the present scale; presses are ignored until it ends.
+  void start_dip();
 };
 
 // Every button but `except` and the answer buttons gets mt_enable = on.

@@ -158,6 +158,10 @@ bool obj_short_8_contr::choice_press_allowed(const obj_short_choice_btn&) const 
   return !d || d->animation() != "start";
 }
 
+void obj_short_8_contr::hand_line_ended() {
+  if (obj_short_8_dog* d = dog.get(); d && d->animation() == "idle_2") d->set_animation("idle_1");
+}
+
 void obj_short_8_contr::choice_pressed(obj_short_choice_btn&) {
   if (is_bar_show == 0) is_bar_show = 1;
   if (obj_short_8_dog* d = dog.get(); d && tc::approx_gt(d->image_xscale, global.g_scale))

@@ -40,6 +40,8 @@ class obj_short_8_contr : public ShortController {
   void idle_hint() override;
   bool choice_press_allowed(const obj_short_choice_btn& b) const override;
   void choice_pressed(obj_short_choice_btn& b) override;
+  /// The dog stops talking with the hand's line.
+  void hand_line_ended() override;
 
   // The scene square's centre, as the controller set it.
   static double scene_x();
