@@ -14,6 +14,7 @@
 #include "platform/runtime/world.h"
 #include "platform/skeleton/skeleton_draw.h"
 #include "platform/skeleton/skeleton_instance.h"
+#include "shell/draw_utils.h"
 #include "shell/rooms.h"
 #include "shell/sprites.h"
 #include "shell/touch_pool.h"
@@ -193,10 +194,7 @@ void obj_short_canvas::on_post_draw() {
     const double s_y1 = (_yy_start - global.view_y) / k_h + dy;
     const double s_y2 = (_yy + 2 - global.view_y) / k_h + dy;
     if (_yy_start != 0) {
-      r.set_shader(tc::Shader::shd_rectCutOutSmooth);
-      r.set_uniform("v_rect", static_cast<float>(s_x1 - 2), static_cast<float>(s_y1 - 2),
-                    static_cast<float>(s_x2 + 2), static_cast<float>(s_y2 + 2));
-      r.set_uniform("f_border", 1);
+      clip_to_rect(s_x1 - 2, s_y1 - 2, s_x2 + 2, s_y2 + 2, 1);
       r.draw_sprite(spr_game, 0, dw / 2, s_y2);
       r.reset_shader();
     }

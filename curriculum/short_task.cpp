@@ -8,6 +8,7 @@
 #include "platform/gfx/renderer.h"
 #include "platform/runtime/frame.h"
 #include "platform/runtime/world.h"
+#include "shell/draw_utils.h"
 #include "shell/sprites.h"
 
 namespace game {
@@ -21,14 +22,10 @@ constexpr double kSlideStep = 10, kSlideDepth = 200;
 constexpr double kTaskSide = 80;
 }  // namespace
 
-void clip_to_scene_square() {
+void clip_to_scene_square(double half_side, double border) {
   const FrameworkGlobals& fw = framework_global();
-  const double half = kSceneHalf * global.g_scale;
-  tc::Renderer& r = tc::renderer();
-  r.set_shader(tc::Shader::shd_rectCutOutSmooth);
-  r.set_uniform("v_rect", static_cast<float>(fw.g_x - half), static_cast<float>(fw.g_y - half),
-                static_cast<float>(fw.g_x + half), static_cast<float>(fw.g_y + half));
-  r.set_uniform("f_border", 1);
+  const double half = half_side * global.g_scale;
+  clip_to_rect(fw.g_x - half, fw.g_y - half, fw.g_x + half, fw.g_y + half, border);
 }
 
 void obj_short_choice_btn::on_create() {

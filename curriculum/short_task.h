@@ -37,7 +37,9 @@ class obj_short_task : public tc::Instance {
   void on_draw() override;
 };
 
-// Sets the soft rectangle clip to the scene square; reset the shader after drawing.
-void clip_to_scene_square();
+// Sets the soft rectangle clip to a square centred on the scene square's centre, `half_side`
+// times g_scale from it each way (the scene square itself by default), with a soft edge
+// `border` units wide; reset the shader after drawing.
+void clip_to_scene_square(double half_side = kSceneHalf, double border = 1);
 
 }  // namespace game

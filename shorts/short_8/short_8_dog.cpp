@@ -1,8 +1,8 @@
 #include "shorts/short_8/short_8_dog.h"
 
 #include "curriculum/short_controller.h"
-#include "curriculum/short_globals.h"
 #include "curriculum/short_hand_help.h"
+#include "curriculum/short_task.h"
 #include "game/globals.h"
 #include "platform/audio/audio.h"
 #include "platform/gfx/renderer.h"
@@ -128,15 +128,9 @@ void obj_short_8_dog::on_user(int n) {
 }
 
 void obj_short_8_dog::on_draw() {
-  const FrameworkGlobals& fw = framework_global();
-  const double half = kDogClipSide / 2 * global.g_scale;
-  tc::Renderer& r = tc::renderer();
-  r.set_shader(tc::Shader::shd_rectCutOutSmooth);
-  r.set_uniform("v_rect", static_cast<float>(fw.g_x - half), static_cast<float>(fw.g_y - half),
-                static_cast<float>(fw.g_x + half), static_cast<float>(fw.g_y + half));
-  r.set_uniform("f_border", 1);
+  clip_to_scene_square(kDogClipSide / 2);
   draw_self();
-  r.reset_shader();
+  tc::renderer().reset_shader();
 }
 
 }  // namespace game
