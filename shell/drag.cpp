@@ -1,9 +1,11 @@
 #include "shell/drag.h"
 
+#include <cmath>
 #include <string>
 
 #include "game/globals.h"
 #include "platform/input/input.h"
+#include "platform/motion/path.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/world.h"
 
@@ -77,5 +79,24 @@ void obj_drag::on_key_press(int key) {
 }
 
 void obj_drag::on_user(int) {}
+
+void obj_drag::glide_to(double tx, double ty, double speed) {
+  tc::Path p;
+  p.add_point(x, y);
+  p.add_point(tx, ty);
+  tc::path_start(*this, p, speed, tc::PathEnd::Stop, true);
+}
+
+bool obj_drag::send_home_or_snap(double home_x, double home_y, double snap, bool snap_near) {
+  if (std::hypot(x - home_x, y - home_y) > snap) {
+    glide_to(home_x, home_y, kReturnSpeed);
+    return true;
+  }
+  if (snap_near) {
+    x = home_x;
+    y = home_y;
+  }
+  return false;
+}
 
 }  // namespace game

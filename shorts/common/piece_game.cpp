@@ -1,14 +1,12 @@
 #include "shorts/common/piece_game.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "curriculum/colour_table.h"
 #include "curriculum/short_globals.h"
 #include "curriculum/short_hand_help.h"
 #include "game/globals.h"
 #include "platform/gfx/renderer.h"
-#include "platform/motion/path.h"
 #include "platform/runtime/world.h"
 #include "shell/sound.h"
 #include "shell/sprites.h"
@@ -34,13 +32,6 @@ void obj_short_piece::on_mt_press() {
   depth = kPieceHeldDepth;
 }
 
-void obj_short_piece::fly_to(double tx, double ty) {
-  tc::Path p;
-  p.add_point(x, y);
-  p.add_point(tx, ty);
-  tc::path_start(*this, p, kPieceReturnSpeed, tc::PathEnd::Stop, true);
-}
-
 void obj_short_piece::on_mt_global_release() {
   if (md != 1) return;
   obj_drag::on_mt_global_release();
@@ -49,14 +40,11 @@ void obj_short_piece::on_mt_global_release() {
     taken();
     return;
   }
-  if (std::hypot(x - home_x, y - home_y) > kPieceSnapDistance) {
+  if (send_home_or_snap(home_x, home_y, kPieceSnapDistance)) {
     mt_enable = 0;
     flying_home = true;
-    fly_to(home_x, home_y);
     snd(snd_short_piece_return);
   } else {
-    x = home_x;
-    y = home_y;
     depth = kPieceDepth;
   }
   if (c) c->arm_idle_hint(12);

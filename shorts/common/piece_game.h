@@ -15,7 +15,7 @@ inline constexpr int kPieceCount = 3;
 inline constexpr int kPieceDepth = -3;
 inline constexpr int kPieceHeldDepth = -4;
 inline constexpr double kPieceWeight = 0.7;
-inline constexpr double kPieceReturnSpeed = 35;
+inline constexpr double kPieceFlySpeed = 35;  // into the gap (sewing)
 inline constexpr double kPieceSnapDistance = 10;  // closer than this it is put home at once
 inline constexpr const char* snd_short_piece_return = "snd_short_piece_return";
 
@@ -43,7 +43,6 @@ class obj_short_piece : public obj_drag {
   // The zone takes the piece at its release (plumber); false for the sewing game.
   virtual bool taken_at_release() const { return false; }
   virtual void taken() {}
-  void fly_to(double tx, double ty);
   bool flying_home = false;
 };
 

@@ -41,13 +41,6 @@ double distance(double ax, double ay, double bx, double by) {
   return std::hypot(ax - bx, ay - by);
 }
 
-void fly(tc::Instance& inst, double to_x, double to_y, double speed) {
-  tc::Path p;
-  p.add_point(inst.x, inst.y);
-  p.add_point(to_x, to_y);
-  tc::path_start(inst, p, speed, tc::PathEnd::Stop, true);
-}
-
 }  // namespace
 
 obj_short_2_contr* short_2_controller() { return tc::world().first<obj_short_2_contr>().get(); }
@@ -100,13 +93,10 @@ void obj_short_2_item::on_mt_global_release() {
                        y >= fw.g_y && y <= fw.g_y + kZoneDepth;
   if (in_zone) {
     done = 1;
-    fly(*this, targ_xx, targ_yy, kFlyInSpeed);
-  } else if (distance(x, y, start_xx, start_yy) > kHomeSnap) {
-    fly(*this, start_xx, start_yy, kFlyHomeSpeed);
+    glide_to(targ_xx, targ_yy, kFlyInSpeed);
+  } else if (send_home_or_snap(start_xx, start_yy, kHomeSnap)) {
     snd(snd_short_return);
   } else {
-    x = start_xx;
-    y = start_yy;
     depth = kBottleDepth;
     mt_enable = 1;
   }

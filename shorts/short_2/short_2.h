@@ -24,7 +24,6 @@ inline constexpr double kZoneHalfWidth = 120;  // room units, not scaled
 inline constexpr double kZoneDepth = 240;
 inline constexpr double kHomeSnap = 10;         // a release this near home needs no flight
 inline constexpr double kFlyInSpeed = 14;
-inline constexpr double kFlyHomeSpeed = 35;
 inline constexpr int kTintBackFrames = 40;
 
 inline constexpr const char* snd_short_2_fire1 = "snd_short_2_fire1";
