@@ -113,7 +113,7 @@ void obj_btn_debug::on_create() {
 }
 
 void obj_btn_debug::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   global.short_second_color = kNoColour;
   if (rm == rm_short(kTwoColourGame))
     global.short_second_color = get_second_col(global.short_color, tc::rng());
@@ -149,7 +149,7 @@ void obj_debug_shorts_col::create_swatches() {
 }
 
 void obj_debug_shorts_col::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   global.shorts_debug = global.shorts_debug == 1 ? 0 : 1;
   if (global.shorts_debug == 0) {
     tc::world().for_each<obj_debug_btn_col>([](obj_debug_btn_col& s) { tc::destroy(s.self()); });
@@ -173,7 +173,7 @@ void obj_debug_btn_col::on_create() {
 }
 
 void obj_debug_btn_col::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   tc::world().for_each<obj_debug_btn_col>([](obj_debug_btn_col& s) { s.choose_col = 0; });
   choose_col = 1;
   global.short_color = col;

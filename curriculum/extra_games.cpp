@@ -268,7 +268,7 @@ void obj_extra_menu_btn::on_create() {
 }
 
 void obj_extra_menu_btn::on_user(int n) {
-  if (n == 15) room_goto_f(rm_extra);
+  if (n == kBtnAction) room_goto_f(rm_extra);
 }
 
 }  // namespace game

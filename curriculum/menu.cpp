@@ -132,7 +132,7 @@ void obj_menu_play::on_step() {
 }
 
 void obj_menu_play::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   room_goto_f(rm_short);
   if (auto metrics = tc::world().first<obj_metric_control>()) {
     // The first play runs from the first press of this button ever to the next one.

@@ -120,7 +120,7 @@ void obj_shorts_next_game_btn::on_create() {
 }
 
 void obj_shorts_next_game_btn::on_user(int n) {
-  if (n != 15 || win_end_exists()) return;
+  if (n != kBtnAction || win_end_exists()) return;
   freeze_pool();
   global.is_game_restart = 0;
   if (obj_short_canvas* c = room_canvas()) c->close("game_end");
@@ -133,7 +133,7 @@ void obj_shorts_restart_game_btn::on_create() {
 }
 
 void obj_shorts_restart_game_btn::on_user(int n) {
-  if (n != 15 || win_end_exists()) return;
+  if (n != kBtnAction || win_end_exists()) return;
   freeze_pool();
   global.is_game_restart = 1;
   ShortsProgressFile progress;
@@ -171,11 +171,11 @@ void obj_shorts_repeat_task_btn::on_mt_press() {
 }
 
 void obj_shorts_repeat_task_btn::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   obj_short_hand_help* h = help_hand();
   if (!h) return;
   ShortController* c = controller_of_kind(par_id);
-  if (c && c->alarm[10] > 0 && !h->shown()) c->alarm[10] = 1;
+  if (c && c->alarm[kAlarmIdleHint] > 0 && !h->shown()) c->alarm[kAlarmIdleHint] = 1;
   send_event("shorts", "repeat_button");
 }
 
@@ -194,7 +194,7 @@ void obj_short_btn_back::on_step() {
 }
 
 void obj_short_btn_back::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   ShortController* c = controller_of_kind(contr_id);
   if (c && c->finish_g == 1) {
     ShortsMap& m = global.shorts_map;
@@ -213,7 +213,7 @@ void obj_short_btn_back::on_user(int n) {
 
 void obj_short_btn_back::on_back_key() {
   if (win_end_exists()) return;
-  on_user(15);
+  on_user(kBtnAction);
 }
 
 // ---- room set-up ----

@@ -29,7 +29,7 @@ class obj_shorts_next_game_btn : public obj_shorts_panel_button {
 
  public:
   void on_create() override;
-  /// 15: closes the canvas towards the next short.
+  /// kBtnAction: closes the canvas towards the next short.
   void on_user(int n) override;
 };
 
@@ -38,7 +38,7 @@ class obj_shorts_restart_game_btn : public obj_shorts_panel_button {
 
  public:
   void on_create() override;
-  /// 15: drops this game's unsaved progress and closes the canvas towards the same room.
+  /// kBtnAction: drops this game's unsaved progress and closes the canvas towards the same room.
   void on_user(int n) override;
 };
 
@@ -54,7 +54,7 @@ class obj_shorts_repeat_task_btn : public obj_btn {
   /// Keeps to the top of the visible area and slides.
   void on_step() override;
   void on_mt_press() override;
-  /// 15: the idle hint at once, when one is due.
+  /// kBtnAction: the idle hint at once, when one is due.
   void on_user(int n) override;
 };
 
@@ -66,7 +66,7 @@ class obj_short_btn_back : public obj_btn {
 
   void on_create() override;
   void on_step() override;
-  /// 15: to the menu, saving first when the game was finished.
+  /// kBtnAction: to the menu, saving first when the game was finished.
   void on_user(int n) override;
   void on_back_key() override;
 };

@@ -38,7 +38,7 @@ void bring_bear(int side) {
   if (!b) return;
   b->visible = true;
   b->state = side;
-  b->event_user(0);
+  b->event_user(kBearUserComeIn);
 }
 
 int random_side() { return tc::rng().int_range(0, 1) == 0 ? 0 : 2; }
@@ -46,9 +46,9 @@ int random_side() { return tc::rng().int_range(0, 1) == 0 ? 0 : 2; }
 // Plays the hand's line with its user event 1 as the callback, or ends it at once.
 void speak(obj_short_hand_help& h) {
   if (h.help_snd.empty())
-    h.event_user(1);
+    h.event_user(kHandUserLineEnded);
   else
-    snd_lfplay(h.help_snd, kPromptPriority, CallbackTarget(h.self()), 1);
+    snd_lfplay(h.help_snd, kPromptPriority, CallbackTarget(h.self()), kHandUserLineEnded);
 }
 
 // True while a voice line that calls the hand back is playing.
@@ -111,7 +111,7 @@ void obj_short_hand_help::on_animation_end(int track, const std::string& anim) {
   if (anim == "action_1") {
     if (talk_end == 1) {
       talk_end = 0;
-      if (ShortController* c = creator.get()) c->alarm[8] = 1;
+      if (ShortController* c = creator.get()) c->alarm[kAlarmTaskStart] = 1;
     }
   } else if (anim == "action_0") {
     talk_end = 0;
@@ -120,7 +120,7 @@ void obj_short_hand_help::on_animation_end(int track, const std::string& anim) {
   } else if (anim == "action_2_0") {
     if (!in_room(50)) {
       speak(*this);
-      event_user(0);
+      event_user(kHandUserGlide);
     } else {
       if (short_50_grab_end()) short_50_grab_end()(*this);
     }
@@ -142,14 +142,14 @@ void obj_short_hand_help::on_path_end() {
 }
 
 void obj_short_hand_help::on_user(int n) {
-  if (n == 0) {
+  if (n == kHandUserGlide) {
     tc::Path p;
     p.add_point(x, y, 40);
     p.add_point(x_dest, y_dest, 40);
     tc::path_start(*this, p, tc::world().current_room() == rm_extra ? 40 : spd, tc::PathEnd::Stop,
                    true);
     spd = 15;
-  } else if (n == 1) {
+  } else if (n == kHandUserLineEnded) {
     set_music_gain(1);
     talk_end = 1;
     const std::string& a = animation();
@@ -172,7 +172,7 @@ void call_short_help_hand(const std::string& line, ShortController& controller) 
   speak(*h);
   // A line refused because another still speaks would never call back and the task would
   // never start: the intro then counts as heard.
-  if (!h->help_snd.empty() && h->talk_end == 0 && !voice_line_of(*h)) h->event_user(1);
+  if (!h->help_snd.empty() && h->talk_end == 0 && !voice_line_of(*h)) h->event_user(kHandUserLineEnded);
   h->set_animation("action_1");
 }
 
@@ -234,7 +234,7 @@ void hide_short_help_hand() {
     }
     if (ShortController* c = h->creator.get()) {
       c->first_press = 1;
-      c->alarm[10] = -1;
+      c->alarm[kAlarmIdleHint] = -1;
     }
   }
   if (obj_shorts_bear* b = room_bear()) {

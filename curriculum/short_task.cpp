@@ -70,12 +70,12 @@ void obj_short_choice_btn::on_step() {
 }
 
 void obj_short_choice_btn::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   hide_short_help_hand();
   tc::world().for_each<obj_short_choice_btn>([](obj_short_choice_btn& b) { b.mt_enable = 0; });
   if (ShortController* c = par_id.get()) {
-    c->alarm[10] = tc::seconds_to_frames(12);
-    c->event_user(correct == 1 ? 0 : 1);
+    c->arm_idle_hint(12);
+    c->event_user(correct == 1 ? kUserAnswerYes : kUserAnswerNo);
   }
 }
 

@@ -22,7 +22,7 @@ class obj_short_choice_btn : public obj_btn {
   void on_mt_press() override;
   /// The pulse and the slide, after the button base's step.
   void on_step() override;
-  /// 15: tells the controller the answer.
+  /// kBtnAction: tells the controller the answer.
   void on_user(int n) override;
   /// Clipped to the scene square.
   void on_draw() override;

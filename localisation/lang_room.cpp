@@ -240,7 +240,7 @@ void obj_btn_lang::on_create() {
 }
 
 void obj_btn_lang::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   if (download == 0) {
     if (locale != global.current_mod) global.hello = 1;
     choose_language_and_leave(locale);
@@ -307,7 +307,7 @@ void obj_btn_loc_back::on_create() {
 }
 
 void obj_btn_loc_back::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   const std::string& cur = global.current_mod;
   if (cur == "XX") return;
   if (cur != "en") {
@@ -320,7 +320,7 @@ void obj_btn_loc_back::on_user(int n) {
   room_goto_f(rm_parental);
 }
 
-void obj_btn_loc_back::on_back_key() { event_user(15); }
+void obj_btn_loc_back::on_back_key() { event_user(kBtnAction); }
 
 // ---- the parents' area's language button ----
 
@@ -330,7 +330,7 @@ void obj_btn_lang_menu::on_create() {
 }
 
 void obj_btn_lang_menu::on_user(int n) {
-  if (n == 15) room_goto_f(rm_langSel);
+  if (n == kBtnAction) room_goto_f(rm_langSel);
 }
 
 void obj_btn_lang_menu::on_draw() {

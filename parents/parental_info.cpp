@@ -73,12 +73,12 @@ void obj_btnBackInfo::on_create() {
 }
 
 void obj_btnBackInfo::on_user(int n) {
-  if (n == 15) room_goto_f(rm_menu);
+  if (n == kBtnAction) room_goto_f(rm_menu);
 }
 
 void obj_btnBackInfo::on_back_key() {
   if (tc::exists<obj_swap_room>()) return;
-  event_user(15);
+  event_user(kBtnAction);
 }
 
 // ---- the list ----

@@ -67,12 +67,12 @@ void obj_btnBackParental::on_create() {
 }
 
 void obj_btnBackParental::on_user(int n) {
-  if (n == 15) room_goto_f(rm_menu);
+  if (n == kBtnAction) room_goto_f(rm_menu);
 }
 
 void obj_btnBackParental::on_back_key() {
   if (tc::exists<obj_swap_room>()) return;
-  event_user(15);
+  event_user(kBtnAction);
 }
 
 // ---- controller ----

@@ -61,7 +61,7 @@ void obj_btn::on_step() {
     btn_step = 0;
     set_buttons_enabled(1, nullptr);
     btn_frozen = 0;
-    event_user(15);
+    event_user(kBtnAction);
   }
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // The button base: acts on press. A press plays a click, locks every other button and dips
-// the button to 95 % and back over nine frames; its action, user event 15, runs at the end.
+// the button to 95 % and back over nine frames; its action (kBtnAction) runs at the end.
 #include "kit/touchable.h"
 #include "platform/runtime/kind.h"
 
 namespace game {
+
+// User event of a button: its action, run at the end of the dip.
+inline constexpr int kBtnAction = 15;
 
 class obj_btn : public tc::Touchable, public tc::BackKeyListener {
   TC_KIND(obj_btn, tc::Touchable)
@@ -24,7 +27,7 @@ class obj_btn : public tc::Touchable, public tc::BackKeyListener {
   int btn_step = 0;          // animation steps taken since the press
 
   void on_mt_press() override;
-  /// Runs the dip; the ninth step unlocks every button and runs the action.
+  /// Runs the dip; the ninth step unlocks every button and runs the action (kBtnAction).
   void on_step() override;
   void on_room_start() override;
   /// Every button, answer buttons included, becomes touchable again.

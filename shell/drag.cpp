@@ -46,26 +46,26 @@ void obj_drag::on_step() {
   if (md != 1) return;
   x = mt_mouse_x + md_x;
   y = mt_mouse_y + md_y;
-  event_user(15);
+  event_user(kDragMoved);
   const SceneSquare sq = scene_square();
   // The box is read again after every move: a hook may have changed the picture.
   tc::HitRect b = mt_bbox();
   if (b.empty()) return;
   if (b.top < sq.top) {
     y += sq.top - b.top;
-    event_user(15);
+    event_user(kDragMoved);
   } else if (b.bottom > sq.bottom) {
     y -= b.bottom - sq.bottom;
-    event_user(15);
+    event_user(kDragMoved);
   }
   b = mt_bbox();
   if (b.empty()) return;
   if (b.left < sq.left) {
     x += sq.left - b.left;
-    event_user(15);
+    event_user(kDragMoved);
   } else if (b.right > sq.right) {
     x -= b.right - sq.right;
-    event_user(15);
+    event_user(kDragMoved);
   }
 }
 

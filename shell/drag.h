@@ -11,6 +11,9 @@ struct SceneSquare {
 };
 SceneSquare scene_square();
 
+// User event of a dragged object after every move.
+inline constexpr int kDragMoved = 15;
+
 class obj_drag : public tc::Touchable {
   TC_KIND(obj_drag, tc::Touchable)
 
@@ -22,11 +25,11 @@ class obj_drag : public tc::Touchable {
 
   void on_mt_press() override;
   void on_mt_global_release() override;
-  /// Follows the touch, then pushes back into the scene square; user event 15 after each move.
+  /// Follows the touch, then pushes back into the scene square; kDragMoved after each move.
   void on_step() override;
   /// Alt logs the offset from the scene's centre (desktop layout aid).
   void on_key_press(int key) override;
-  /// User event 15 is the hook after every move; the base's does nothing.
+  /// kDragMoved is the hook after every move; the base's does nothing.
   void on_user(int n) override;
 
   // Glides in a straight line to (tx, ty) at `speed`; the path-end event comes on arrival.

@@ -90,12 +90,12 @@ void obj_btn_close::on_create() {
 }
 
 void obj_btn_close::on_user(int n) {
-  if (n == 15) tc::world().event_user(obj, ev);
+  if (n == kBtnAction) tc::world().event_user(obj, ev);
 }
 
 void obj_btn_close::on_back_key() {
   if (tc::exists<obj_swap_room>()) return;
-  event_user(15);
+  event_user(kBtnAction);
 }
 
 // ---- other games ----
@@ -106,7 +106,7 @@ void obj_btnOther::on_create() {
 }
 
 void obj_btnOther::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   if (!tc::os_services().network_available()) {
     open_dialog("no_inet");
     return;
@@ -136,7 +136,7 @@ void obj_btnMusic::on_create() {
 void obj_btnMusic::show() { image_index = global.music; }
 
 void obj_btnMusic::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   global.music = global.music ? 0 : 1;
   save = global.music;
   show();
@@ -172,7 +172,7 @@ void obj_btnSound::on_create() {
 void obj_btnSound::show() { image_index = global.sound; }
 
 void obj_btnSound::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   global.sound = global.sound ? 0 : 1;
   show();
   obj_btnMusic* m = first_of<obj_btnMusic>();

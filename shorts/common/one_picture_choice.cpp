@@ -113,7 +113,7 @@ void OnePicture::reaction_over() {
   OnePictureContr* c = contr.get();
   if (!c) return;
   if (!right()) c->f_koef = 0;
-  c->event_user(2);
+  c->event_user(kUserGameOver);
 }
 
 void OnePicture::on_draw() {

@@ -93,9 +93,9 @@ class OnePicture : public tc::Touchable {
 struct OnePictureMember {
   const char* name;          // analytics name
   std::vector<int> excluded; // colours never offered
-  std::string intro_line;    // alarm 9
-  std::string hint_prefix;   // alarm 10's line, before the colour's name
-  TaskStart start;           // alarm 8's form
+  std::string intro_line;    // the intro's line
+  std::string hint_prefix;   // the idle hint's line, before the colour's name
+  TaskStart start;           // the task start's form
 };
 
 class OnePictureContr : public ShortController {

@@ -114,7 +114,7 @@ void piece_reaction_ended(tc::Instance& picture, bool success) {
   PieceGameContr* c = tc::world().first<PieceGameContr>().get();
   if (!c) return;
   if (!success) c->f_koef = 0;
-  c->event_user(2);
+  c->event_user(kUserGameOver);
 }
 
 }  // namespace game

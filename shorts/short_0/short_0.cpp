@@ -108,8 +108,8 @@ void obj_short_0_contr::choice_pressed(obj_short_choice_btn& b) {
 }
 
 void obj_short_0_contr::on_user(int n) {
-  if (n == 0 || n == 1)
-    decide(n == 0);
+  if (n == kUserAnswerYes || n == kUserAnswerNo)
+    decide(n == kUserAnswerYes);
   else
     ShortController::on_user(n);
 }

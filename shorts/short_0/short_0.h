@@ -71,7 +71,7 @@ class obj_short_0_contr : public ShortController {
   tc::Ref<obj_short_choice_btn> yes_btn, no_btn;
 
   void on_create() override;
-  /// 0 yes, 1 no; 2 and 3 as every controller.
+  /// kUserAnswerYes, kUserAnswerNo; the rest as every controller.
   void on_user(int n) override;
   /// The gauge, then the background over it.
   void on_draw() override;

@@ -55,11 +55,11 @@ void obj_short_0_item::on_animation_end(int track, const std::string& anim) {
   } else if (anim == "leave") {
     if (c) c->advance_queue(n, this);
     tc::destroy(self());
-    if (c && last) c->event_user(2);
+    if (c && last) c->event_user(kUserGameOver);
   } else if (anim == "passage" && stage == passing) {
     if (correct_answer == 1) {
       tc::destroy(self());
-      if (c && last) c->event_user(2);
+      if (c && last) c->event_user(kUserGameOver);
       if (c) c->advance_queue(n, this);
     } else {
       const double s = global.g_scale;
@@ -72,7 +72,7 @@ void obj_short_0_item::on_animation_end(int track, const std::string& anim) {
     }
   } else if (anim == "throwable") {
     tc::destroy(self());
-    if (c && last) c->event_user(2);
+    if (c && last) c->event_user(kUserGameOver);
   }
 }
 

@@ -113,7 +113,7 @@ void obj_short_13_lamb::on_path_end() {
 
 void obj_short_13_lamb::end_if_all_found() {
   obj_short_13_contr* c = contr.get();
-  if (c && c->cnt == kWolfCount && c->game_task_done == 0) c->event_user(2);
+  if (c && c->cnt == kWolfCount && c->game_task_done == 0) c->event_user(kUserGameOver);
 }
 
 void obj_short_13_lamb::on_step() {

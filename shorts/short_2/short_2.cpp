@@ -175,7 +175,7 @@ void obj_short_2_contr::on_draw() {
 
 void obj_short_2_contr::on_user(int n) {
   // A late wrong bottle can end a second reaction after the game is already over.
-  if (n == 2 && finish_g == 1) return;
+  if (n == kUserGameOver && finish_g == 1) return;
   ShortController::on_user(n);
 }
 

@@ -250,7 +250,7 @@ void obj_short_3_nest::on_animation_end(int track, const std::string& anim) {
   obj_short_3_contr* c = room_controller();
   if (!c) return;
   if (flytrap) c->f_koef = 0;
-  c->event_user(2);
+  c->event_user(kUserGameOver);
 }
 
 void obj_short_3_nest::on_draw() { draw_clipped(*this); }
@@ -294,7 +294,7 @@ void obj_short_3_contr::on_create() {
 }
 
 void obj_short_3_contr::on_alarm(int n) {
-  if (n == 8) {
+  if (n == kAlarmTaskStart) {
     const obj_short_3_bird* b = bird.get();
     if (!b || b->stage == kBirdToEgg) return;
   }

@@ -191,7 +191,7 @@ void obj_short_4_traktor::on_animation_end(int track, const std::string& animati
     }
   } else if (animation == "t_finish") {
     image_speed = 0;
-    if (c) c->event_user(2);
+    if (c) c->event_user(kUserGameOver);
   }
 }
 
@@ -264,7 +264,7 @@ void obj_short_4_contr::on_create() {
 }
 
 void obj_short_4_contr::on_user(int n) {
-  if (n == 2 && finish_g == 1) return;
+  if (n == kUserGameOver && finish_g == 1) return;
   ShortController::on_user(n);
 }
 

@@ -27,11 +27,11 @@ class obj_short_8_contr : public ShortController {
   int intro_pending = 0;  // 1 while the intro line waits for the dog's line to end
 
   void on_create() override;
-  /// 9 the intro (its line waits for the dog's); the rest as every controller.
+  /// kAlarmIntro (its line waits for the dog's); the rest as every controller.
   void on_alarm(int n) override;
   /// Starts a waiting intro line once the dog's line is over.
   void on_step() override;
-  /// 0 a "yes" answer, 1 a "no" answer; 2 and 3 as every controller.
+  /// kUserAnswerYes, kUserAnswerNo; the rest as every controller.
   void on_user(int n) override;
 
   void enable_play_objects() override;

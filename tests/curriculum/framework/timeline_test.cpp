@@ -48,7 +48,7 @@ TEST_F(Timeline, CanvasHoldsTheRoomBackThenHandsItToTheController) {
   EXPECT_EQ(g.pool()->mt_freeze, 0);
   EXPECT_TRUE(tc::renderer().auto_present());
   EXPECT_EQ(cv->spr_game, tc::kNoPicture);
-  EXPECT_EQ(c->alarm[9], 1);
+  EXPECT_EQ(c->alarm[kAlarmIntro], 1);
   EXPECT_EQ(c->scene_started, 0);
 
   g.step();
@@ -79,7 +79,7 @@ TEST_F(Timeline, TaskStartsAtTheEndOfTheHandsLoopAfterTheIntroLine) {
   EXPECT_EQ(frames, 60);
   EXPECT_EQ(c->items[0]->mt_enable, 1);
   // Alarm 8 arms the idle hint for ten seconds.
-  EXPECT_NEAR(c->alarm[10], 10 * 60, 1);
+  EXPECT_NEAR(c->alarm[kAlarmIdleHint], 10 * 60, 1);
   auto* repeat = g.first<obj_shorts_repeat_task_btn>();
   EXPECT_EQ(repeat->intro_fin, 1);
   EXPECT_TRUE(repeat->visible);
@@ -87,9 +87,9 @@ TEST_F(Timeline, TaskStartsAtTheEndOfTheHandsLoopAfterTheIntroLine) {
   ASSERT_TRUE(g.step_until([&] { return g.bear()->state == 1 || g.bear()->state == 3; }, 20));
   ASSERT_TRUE(g.step_until([&] { return !g.bear()->visible; }, 20));
 
-  g.step(c->alarm[10]);
+  g.step(c->alarm[kAlarmIdleHint]);
   EXPECT_EQ(c->hints, 1);
-  EXPECT_EQ(c->alarm[10], 14 * 60);
+  EXPECT_EQ(c->alarm[kAlarmIdleHint], 14 * 60);
   EXPECT_TRUE(g.hand()->shown());
   EXPECT_EQ(g.hand()->state, 1);
   EXPECT_DOUBLE_EQ(g.hand()->x, c->items[0]->x);

@@ -15,7 +15,7 @@ class CountingBtn : public obj_btn {
   int actions = 0;
   uint64_t action_frame = 0;
   void on_user(int n) override {
-    if (n != 15) return;
+    if (n != kBtnAction) return;
     ++actions;
     action_frame = tc::world().frame();
   }
@@ -28,7 +28,7 @@ class obj_test_answer_btn : public obj_btn {
  public:
   int actions = 0;
   void on_user(int n) override {
-    if (n == 15) ++actions;
+    if (n == kBtnAction) ++actions;
   }
   bool is_answer_button() const override { return true; }
 };

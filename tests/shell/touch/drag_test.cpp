@@ -14,7 +14,7 @@ class CountingDrag : public obj_drag {
   int moves = 0;
   void on_user(int n) override {
     obj_drag::on_user(n);
-    if (n == 15) ++moves;
+    if (n == kDragMoved) ++moves;
   }
 };
 

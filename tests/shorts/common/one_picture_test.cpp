@@ -98,7 +98,7 @@ TEST_P(OnePictureFamily, AMissOnlyBringsTheHintBackLater) {
   EXPECT_EQ(p->done, 0);
   EXPECT_EQ(p->mt_enable, 1);
   EXPECT_EQ(g.contr()->first_press, 1);
-  EXPECT_NEAR(g.contr()->alarm[10], 12 * 60, 2);
+  EXPECT_NEAR(g.contr()->alarm[kAlarmIdleHint], 12 * 60, 2);
   ASSERT_NE(g.hand(), nullptr);
 
   g.tap_choice(g.target_place());
@@ -124,7 +124,7 @@ TEST_P(OnePictureFamily, TheHintPointsAtTheTargetWhereverItStands) {
     EXPECT_NEAR(g.hand()->x, hx, 1e-6) << "place " << place;
     EXPECT_NEAR(g.hand()->y, hy, 1e-6) << "place " << place;
     EXPECT_EQ(g.hand()->help_snd, "shorts_g" + std::to_string(n()) + "_p2_blue");
-    EXPECT_EQ(g.contr()->alarm[10], 14 * 60) << "re-armed for 14 seconds";
+    EXPECT_EQ(g.contr()->alarm[kAlarmIdleHint], 14 * 60) << "re-armed for 14 seconds";
   }
   EXPECT_EQ(seen.size(), 3u) << "the target stands at every place over enough games";
 }
@@ -183,7 +183,7 @@ TEST_P(OnePictureFamily, IntroThenTheTaskStartsInTheMembersForm) {
   EXPECT_EQ(g.picture()->mt_enable, 0);
   ASSERT_TRUE(g.step_until_playable());
   auto* repeat = g.first<obj_shorts_repeat_task_btn>();
-  EXPECT_NEAR(g.contr()->alarm[10], 12 * 60, 2);
+  EXPECT_NEAR(g.contr()->alarm[kAlarmIdleHint], 12 * 60, 2);
   EXPECT_EQ(g.line_present(task), task_line);
   EXPECT_EQ(repeat->intro_fin, task_line ? 0 : 1);
   if (task_line) {

@@ -38,7 +38,7 @@ class PieceGame : public ::testing::Test {
     ASSERT_NE(c, nullptr);
   }
   void to_task() {
-    ASSERT_TRUE(g.step_until([&] { return piece(0)->mt_enable == 1 && c->alarm[10] > 0; },
+    ASSERT_TRUE(g.step_until([&] { return piece(0)->mt_enable == 1 && c->alarm[kAlarmIdleHint] > 0; },
                              60 * 30));
   }
   obj_short_piece* piece(int i) { return c->pieces[i].get(); }
