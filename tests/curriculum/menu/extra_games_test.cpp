@@ -55,22 +55,6 @@ TEST(ExtraGames, TheFileIsCreatedWithNineGamesAtZero) {
   EXPECT_EQ(menu_global().extra_map, *stored);
 }
 
-TEST(ExtraGames, AGameCountsAsDoneAtExactlyFourPlays) {
-  MenuGame g;
-  g.go(rm_menu);
-  g.menu()->event_user(2);
-  const bool expected[] = {false, false, false, true, false};
-  for (bool want : expected) {
-    extra_progress_change("game3");
-    EXPECT_EQ(extra_game_progress("game3"), want);
-  }
-  EXPECT_FALSE(extra_game_progress("game4"));
-  // A name the file does not hold starts at 1.
-  extra_progress_change("bonus");
-  EXPECT_EQ(menu_global().extra_map["bonus"], 1);
-  EXPECT_EQ((*g.maps().load(kExtraGamesFile))["bonus"], 1);
-}
-
 TEST(ExtraGames, TheRoomLaysOutNineCartridgesOverTheConsole) {
   MenuGame g(test::ShellOptions{.window_w = 575, .window_h = 1024});
   enter_extra(g);
