@@ -9,7 +9,6 @@
 #include "game/globals.h"
 #include "game/rooms.h"
 #include "platform/gfx/renderer.h"
-#include "platform/motion/path.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/real.h"
 #include "platform/runtime/world.h"
@@ -70,6 +69,7 @@ void extra_progress_change(const std::string& name) {
   read_back(m);
 }
 
+// The room draws no progress, so there is nothing to draw.
 void extra_progress_draw() {}
 
 // ---- the room ----
@@ -221,10 +221,7 @@ void obj_extra_cartridg::on_mt_global_release() {
   }
   // A path without length never starts, and one_is_pressed would never clear.
   if (tc::approx_eq(x, tx) && tc::approx_eq(y, ty)) x += 1;
-  tc::Path p;
-  p.add_point(x, y);
-  p.add_point(tx, ty);
-  tc::path_start(*this, p, kFlySpeed, tc::PathEnd::Stop, true);
+  glide_to(tx, ty, kFlySpeed);
 }
 
 void obj_extra_cartridg::on_path_end() { one_is_pressed = 0; }
@@ -258,6 +255,7 @@ void obj_extra_play_btn::on_mt_press() {
   obj_btn::on_mt_press();
 }
 
+// No extra game is built, so the play button's action has nothing to start.
 void obj_extra_play_btn::on_user(int) {}
 
 // ---- the entrance nothing creates ----

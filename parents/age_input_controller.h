@@ -18,6 +18,7 @@ class obj_age_input_controller : public tc::Instance {
   /// Sets `show_age_window` to 0 and makes itself persistent.
   void on_create() override;
   void on_async(const tc::AsyncMap& notice) override;
+  /// Nothing: the controller only listens and is never seen.
   void on_draw() override {}
 
   // The age was confirmed: straight back to the menu, freeing nothing.

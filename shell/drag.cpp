@@ -78,6 +78,7 @@ void obj_drag::on_key_press(int key) {
   tc::debug_log(std::string("SCALE ") + (image_xscale > 0 ? "1" : image_xscale < 0 ? "-1" : "0"));
 }
 
+// The move hook is for descendants; the base has nothing to do after a move.
 void obj_drag::on_user(int) {}
 
 void obj_drag::glide_to(double tx, double ty, double speed) {

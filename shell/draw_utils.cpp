@@ -130,6 +130,7 @@ void clip_to_rect(double left, double top, double right, double bottom, double b
   r.set_uniform("f_border", static_cast<float>(border));
 }
 
+// No store on this platform asks for a rating, so the script does nothing.
 void rate_us1() {}
 
 double wrap(double v, double m) {

@@ -46,6 +46,7 @@ class NullRenderer : public Renderer {
   void backend_free_picture(PictureId id) override;
   Image backend_read_picture(PictureId id) override;
   bool backend_create_surface(SurfaceId, int, int) override { return true; }
+  // Surfaces here are the base's bookkeeping only; there is nothing of the backend's to free.
   void backend_free_surface(SurfaceId) override {}
   void backend_picture_from_surface(PictureId id, SurfaceId s, int x, int y, int w, int h) override;
   void backend_target(SurfaceId target, double, double, double, double) override {
@@ -61,6 +62,7 @@ class NullRenderer : public Renderer {
   void backend_surface_quad(SurfaceId s, const SpriteQuad& q) override;
   void backend_triangles(Primitive kind, std::span<const Vertex> v, PictureId tex,
                          int frame) override;
+  // No window to show the frame in.
   void backend_present() override {}
 
  private:

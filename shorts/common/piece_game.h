@@ -42,6 +42,7 @@ class obj_short_piece : public obj_drag {
  protected:
   // The zone takes the piece at its release (plumber); false for the sewing game.
   virtual bool taken_at_release() const { return false; }
+  // What the gap does with a piece it takes at the release; nothing where none is taken.
   virtual void taken() {}
   bool flying_home = false;
 };
