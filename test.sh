@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Installs the missing Debian packages, builds, and runs every test headless:
-# the logic tests under AddressSanitizer and UndefinedBehaviorSanitizer, then the
-# tests that render real pixels and the scenario transcripts in the plain build.
+# Installs the missing Debian packages, checks that every include points down the layers,
+# builds, and runs every test headless: the logic tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the tests that render real pixels and the scenario
+# transcripts in the plain build.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/deps.sh
 tc_install_deps
 jobs=$(tc_jobs)
+
+echo "== layer rule"
+python3 tools/check_layers.py
 
 cmake -S . -B build -G Ninja -DTC_WERROR=ON >/dev/null
 ninja -C build -j "$jobs"
