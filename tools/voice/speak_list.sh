@@ -12,7 +12,7 @@ cache=$2
 out=$3
 list=$4
 # Part of every key: a change to how lines are spoken makes every line new.
-recipe="speak-1 rate=150 sox=44100/mono/vorbis-q0"
+recipe="speak-2 rate=150 peak=-1dB sox=44100/mono/vorbis-q0"
 if [ "$voice" != - ]; then
   recipe="$recipe $(espeak-ng --version 2>/dev/null | head -n 1)"
 fi
@@ -34,8 +34,9 @@ speak() {  # dest words
     echo "speak_list: espeak-ng ($voice) failed in $list: $(cat "$tmp/espeak.err")" >&2
     return 1
   fi
-  # -G keeps the resampler from clipping espeak-ng's loudest vowels.
-  sox -q -G "$tmp/line.wav" -r 44100 -c 1 -C 0 "$1"
+  # Every line peaks at -1 dB, so voices of unlike loudness sound alike and none clips;
+  # -G keeps the resampler from clipping after that.
+  sox -q -G "$tmp/line.wav" -r 44100 -c 1 -C 0 "$1" gain -n -1
 }
 
 n=0
