@@ -289,7 +289,7 @@ void obj_btn_lang::on_draw() {
   double mark_scale = 1;
   if (grey) {
     mark = load_sprite("spr_no_wifi", "UI/lang/no_wifi.png");
-    mark_scale = 0.7;
+    mark_scale = 0.6;
   } else if (download == 1) {
     mark = load_sprite("spr_download", "UI/lang/download.png");
   } else if (sel == 1) {
