@@ -49,12 +49,12 @@ double closest_pair(const std::vector<Lab>& looks) {
 PictureLook look_of(const tc::Image& image) {
   PictureLook look;
   std::vector<int> bins(4096, 0);
-  int drawn = 0, soft = 0;
+  int soft = 0;
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x) {
       const uint8_t* p = image.at(x, y);
       if (p[3] == 0) continue;
-      ++drawn;
+      ++look.drawn;
       if (p[3] < 255) ++soft;
       if (p[3] < kSeen) continue;
       ++look.visible;
@@ -62,14 +62,14 @@ PictureLook look_of(const tc::Image& image) {
     }
   const double least = std::max(1.0, look.visible * kColourShare);
   look.colours = static_cast<int>(std::count_if(bins.begin(), bins.end(), [&](int n) { return n >= least; }));
-  look.soft_share = drawn ? static_cast<double>(soft) / drawn : 0;
+  look.soft_share = look.drawn ? static_cast<double>(soft) / look.drawn : 0;
   return look;
 }
 
 std::string flat_shape_fault(const PictureLook& look) {
-  if (look.visible == 0) return "nothing visible";
-  if (look.colours >= kFewestColours) return "";
+  if (look.drawn == 0) return "empty";
   if (look.soft_share >= kSoftestForm) return "";
+  if (look.colours >= kFewestColours) return "";
   return "a flat shape: " + std::to_string(look.colours) + " colour(s), " +
          std::to_string(static_cast<int>(look.soft_share * 100)) + " % soft edge";
 }

@@ -10,6 +10,7 @@ namespace tc_test {
 
 // What a picture's visible pixels (alpha 128 and more) are made of.
 struct PictureLook {
+  int drawn = 0;             // pixels with any alpha
   int visible = 0;           // visible pixels
   int colours = 0;           // colours (4 bits a channel) that each cover 0.3 % of them
   double soft_share = 0;     // share of the drawn pixels (alpha > 0) with partial alpha

@@ -74,6 +74,8 @@ TEST(PictureLook, TellsFlatShapesFromDrawnPictures) {
          return d > 30 ? Rgba{0, 0, 0, 0} : Rgba{230, 240, 250, d > 20 ? 120 : 200};
        },
        false},
+      {"a faint shadow", [](int x, int y) { return dist(x, y) > 30 ? Rgba{0, 0, 0, 0} : Rgba{106, 74, 58, 46}; },
+       false},
       {"three flat colours",
        [](int x, int) { return x < 20 ? Rgba{255, 0, 0, 255} : x < 40 ? Rgba{0, 255, 0, 255} : Rgba{0, 0, 255, 255}; },
        false},

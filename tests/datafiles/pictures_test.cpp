@@ -164,7 +164,7 @@ TEST_F(PictureCheck, EveryDrawnPictureIsMoreThanAFlatShape) {
     }
     const tc_test::PictureLook look = tc_test::look_of(image);
     // A skeleton may leave its body empty when its parts draw the whole figure.
-    if (look.visible == 0 && fs::path(picture).filename() == "body.png") continue;
+    if (look.drawn == 0 && fs::path(picture).filename() == "body.png") continue;
     const std::string fault = tc_test::flat_shape_fault(look);
     EXPECT_TRUE(fault.empty()) << picture << " is " << fault;
   }
