@@ -283,18 +283,20 @@ void obj_btn_lang::on_draw() {
   if (r.picture_exists(spr))
     r.draw_sprite(spr, 0, icon ? x - 20 : x, y, image_xscale - 0.2, image_yscale - 0.2, 0,
                   kLabelTint, 1);
+  // Offline, the no-network sign takes the download sign's place: over the middle it would
+  // hide the language's name.
   int mark = tc::kNoPicture;
-  if (download == 1)
-    mark = load_sprite("spr_download", "UI/lang/download.png");
-  else if (sel == 1)
-    mark = load_sprite("spr_check", "UI/lang/check.png");
-  if (r.picture_exists(mark))
-    r.draw_sprite(mark, 0, x + 90, y - 2, image_xscale, image_yscale);
+  double mark_scale = 1;
   if (grey) {
-    const int sign = load_sprite("spr_no_wifi", "UI/lang/no_wifi.png");
-    if (r.picture_exists(sign))
-      r.draw_sprite(sign, 0, x, y - 3, image_xscale * 0.7, image_yscale * 0.7);
+    mark = load_sprite("spr_no_wifi", "UI/lang/no_wifi.png");
+    mark_scale = 0.6;
+  } else if (download == 1) {
+    mark = load_sprite("spr_download", "UI/lang/download.png");
+  } else if (sel == 1) {
+    mark = load_sprite("spr_check", "UI/lang/check.png");
   }
+  if (r.picture_exists(mark))
+    r.draw_sprite(mark, 0, x + 90, y - 2, image_xscale * mark_scale, image_yscale * mark_scale);
   if (grey) r.reset_shader();
 }
 

@@ -4,7 +4,8 @@
     check_layers.py [ROOT]
 
 The layers are the folders of TC_FOLDERS in ROOT/CMakeLists.txt, lowest first; a file may
-include headers of its own layer and of the layers before it. A short's folder holds only that
+include headers of its own layer and of the layers before it. The build-time programs of
+tools/ are never linked into the game, so they may read any layer's headers. A short's folder holds only that
 short: a file of shorts/short_N/ (or of its tests) includes no other short's header, and the
 shared bases in shorts/common/ include none at all. A kind of another part of the game is
 linked as a symbol, so game code never looks a kind up by its name string.
@@ -19,6 +20,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SHORT_DIR = re.compile(r'^(?:tests/)?shorts/(short_\d+|common)/')
 KIND_BY_NAME = re.compile(r'\bfind_kind\s*\(')
 SOURCES = ('.h', '.hpp', '.cpp', '.cc')
+# Build-time generators: they read the game's sources and data and are linked by nothing.
+OUTSIDE_THE_STACK = ('tools',)
 
 
 def layer_order(root):
@@ -79,7 +82,7 @@ def check(root):
             if header.split('/')[0] not in tops:
                 continue  # a library's header, or one beside the file
             theirs = layer_of(header, folders)
-            if theirs is not None and theirs > own:
+            if theirs is not None and theirs > own and folders[own] not in OUTSIDE_THE_STACK:
                 faults.append(f'{where}: {folders[own]} includes "{header}" of the higher '
                               f'layer {folders[theirs]}')
             their_short = SHORT_DIR.match(header)

@@ -10,9 +10,11 @@ trap 'rm -rf "$tmp"' EXIT
 # A tree whose includes all point down.
 clean() {
   rm -rf "$tmp/tree" && mkdir -p "$tmp/tree" && cd "$tmp/tree" || exit 1
-  mkdir -p platform/runtime kit game shell curriculum shorts/common shorts/short_1 \
+  mkdir -p platform/runtime kit game tools/voice shell curriculum shorts/common shorts/short_1 \
     shorts/short_2 parents app tests/shorts/common tests/shorts/short_1
-  printf 'set(TC_FOLDERS\n  platform/runtime\n  kit\n  game\n  shell\n  curriculum\n  shorts\n  parents\n  app\n  tests)\n' > CMakeLists.txt
+  printf 'set(TC_FOLDERS\n  platform/runtime\n  kit\n  game\n  tools\n  shell\n  curriculum\n  shorts\n  parents\n  app\n  tests)\n' > CMakeLists.txt
+  # A build-time tool may read the game's tables.
+  echo '#include "curriculum/table.h"' > tools/voice/check.cpp
   echo '#include "platform/runtime/world.h"' > kit/touch.h
   echo '#include "kit/touch.h"' > game/globals.h
   printf '#include "game/globals.h"\n#include "nlohmann/json.hpp"\n#include <vector>\n' > shell/sound.cpp
