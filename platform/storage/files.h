@@ -8,8 +8,14 @@
 
 namespace tc {
 
-// The whole file, or nothing when it is missing or cannot be read.
-std::optional<std::string> read_whole_file(const std::filesystem::path& path);
+// Reads of files that may come from outside stop here unless the caller allows more.
+inline constexpr size_t kReadLimit = 64u << 20;
+
+// The whole file, or nothing when it is missing, is no plain file (a folder, a pipe), holds
+// more than `max_bytes` or cannot be read; `why` then says which in a few words.
+std::optional<std::string> read_whole_file(const std::filesystem::path& path,
+                                           size_t max_bytes = kReadLimit,
+                                           std::string* why = nullptr);
 
 // A name that stays inside its folder: no separators, no "." or "..", no NUL, not empty.
 bool is_plain_file_name(std::string_view name);
