@@ -1,5 +1,6 @@
 #pragma once
 // File primitives shared by the storage layer: whole-file reads and crash-safe writes.
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -16,6 +17,11 @@ inline constexpr size_t kReadLimit = 64u << 20;
 std::optional<std::string> read_whole_file(const std::filesystem::path& path,
                                            size_t max_bytes = kReadLimit,
                                            std::string* why = nullptr);
+
+// Opens a file for writing (appending, or from empty) that only its owner may read, as
+// every file of the save folder is; a file left readable by others is made private too.
+// Nothing when it cannot be opened.
+std::FILE* open_private_file(const std::filesystem::path& path, bool append);
 
 // A name that stays inside its folder: no separators, no "." or "..", no NUL, not empty.
 bool is_plain_file_name(std::string_view name);
