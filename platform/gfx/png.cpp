@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+// Every picture of the game is a PNG; the other decoders would only widen what a damaged or
+// planted file could reach.
+#define STBI_ONLY_PNG
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
