@@ -10,6 +10,7 @@ TC_PACKAGES=(
   libbox2d-dev libsodium-dev libcurl4-openssl-dev nlohmann-json3-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   sox libsox-fmt-all espeak-ng python3
+  clang libclang-rt-dev
 )
 
 tc_install_deps() {

@@ -33,6 +33,15 @@ locale=${locale:-en_US.UTF-8}
   if [ -d "$tmp/save" ]; then
     (cd "$tmp/save" && find . -type f ! -name 'debug*.log' ! -name analytics.jsonl \
       ! -name '*.key' ! -name '*.bak' | sort | sed 's|^\./|file |')
+    for f in setting.json shorts_map.json; do
+      [ -f "$tmp/save/$f" ] || continue
+      sed '$d' "$tmp/save/$f" | python3 -c '
+import json, sys
+name = sys.argv[1]
+for key, value in json.loads(sys.stdin.read()).items():
+    print("json", name, key, json.dumps(value, separators=(",", ":"), ensure_ascii=False))
+' "$f"
+    done
   fi
 } >"$tmp/transcript"
 if diff -u "$expected" "$tmp/transcript"; then
