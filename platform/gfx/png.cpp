@@ -1,6 +1,8 @@
 #include "platform/gfx/png.h"
 
 #include <cstring>
+#include <fstream>
+#include <limits>
 
 // Every picture of the game is a PNG; the other decoders would only widen what a damaged or
 // planted file could reach.
@@ -15,6 +17,27 @@ namespace {
 // Larger pictures than this are refused before decoding: no art in the game comes near it,
 // and a corrupt header must not make us allocate gigabytes.
 constexpr int kMaxSide = 8192;
+// A file larger than this is no picture of ours and is not read.
+constexpr size_t kMaxFileBytes = 64u << 20;
+
+uint32_t be32(const unsigned char* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// The decoder copies an empty data chunk from a null buffer when it comes first, which C
+// leaves undefined; such a file is refused before decoding (no encoder writes one). Chunks
+// past the end of the file are left to the decoder, which refuses them.
+bool has_empty_data_chunk(const unsigned char* p, size_t size) {
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (size < 8 || std::memcmp(p, kSignature, 8) != 0) return false;
+  for (size_t at = 8; at + 8 <= size;) {
+    uint32_t length = be32(p + at);
+    if (length == 0 && std::memcmp(p + at + 4, "IDAT", 4) == 0) return true;
+    if (length > size - at - 8) return false;
+    at += 12 + size_t(length);
+  }
+  return false;
+}
 
 bool take(stbi_uc* data, int w, int h, Image& out, std::string& error) {
   if (!data) {
@@ -30,23 +53,32 @@ bool take(stbi_uc* data, int w, int h, Image& out, std::string& error) {
 }  // namespace
 
 bool decode_image_file(const std::string& path, Image& out, std::string& error) {
-  int w = 0, h = 0, n = 0;
-  if (!stbi_info(path.c_str(), &w, &h, &n)) {
-    const char* why = stbi_failure_reason();
-    error = why ? why : "cannot open";
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) {
+    error = "cannot open";
     return false;
   }
-  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
-    error = "size out of range";
+  const std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<uint64_t>(size) > kMaxFileBytes) {
+    error = size < 0 ? "cannot read" : "file too large";
     return false;
   }
-  stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-  return take(data, w, h, out, error);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), size)) {
+    error = "cannot read";
+    return false;
+  }
+  return decode_image_memory(bytes.data(), bytes.size(), out, error);
 }
 
 bool decode_image_memory(const void* bytes, size_t size, Image& out, std::string& error) {
   int w = 0, h = 0, n = 0;
   auto* p = static_cast<const stbi_uc*>(bytes);
+  if (size > kMaxFileBytes || size > size_t(std::numeric_limits<int>::max())) {
+    error = "file too large";
+    return false;
+  }
   int len = static_cast<int>(size);
   if (!stbi_info_from_memory(p, len, &w, &h, &n)) {
     error = "not a picture";
@@ -54,6 +86,10 @@ bool decode_image_memory(const void* bytes, size_t size, Image& out, std::string
   }
   if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
     error = "size out of range";
+    return false;
+  }
+  if (has_empty_data_chunk(p, size)) {
+    error = "empty data chunk";
     return false;
   }
   return take(stbi_load_from_memory(p, len, &w, &h, &n, 4), w, h, out, error);

@@ -57,8 +57,12 @@ TEST_F(PicturesTest, BadFilesAndPathsFailWithOneLineAndFallBack) {
   write_file("truncated.png", bytes.substr(0, bytes.size() / 2));
   write_file("corrupt.png", "\x89PNG\r\n\x1a\nthis is not a picture at all");
   write_file("empty.png", "");
+  // A fuzzer's find: an empty data chunk first made the decoder copy from a null buffer.
+  write_file("empty_chunk.png", bytes.substr(0, 33) + std::string("\0\0\0\0IDAT\0\0\0\0", 12) +
+                                    bytes.substr(33));
   const char* cases[] = {"missing.png",    "truncated.png",   "corrupt.png", "empty.png",
-                         "../outside.png", "UI/../strip.png", "/etc/passwd", ""};
+                         "empty_chunk.png", "../outside.png", "UI/../strip.png", "/etc/passwd",
+                         ""};
   for (const char* file : cases) {
     SCOPED_TRACE(file);
     LogCapture cap;
