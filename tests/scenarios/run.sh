@@ -14,6 +14,18 @@ input="$dir/$name.input"
 expected="$dir/$name.expected"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# A sanitized program: the GL driver is loaded from the start and never unloaded, so the leak
+# checker at exit can tell the driver's own memory (see lsan.supp) from ours.
+sanitizer_env=()
+asan_lib=$(ldd "$bin" 2>/dev/null | awk '/libasan\.so/ {print $3; exit}')
+if [ -n "$asan_lib" ]; then
+  preload="$asan_lib"
+  egl=$(ldconfig -p | awk '/libEGL_mesa\.so\.0 / {print $NF; exit}')
+  for lib in "$egl" "${egl%/*}/dri/swrast_dri.so"; do
+    [ -n "$lib" ] && [ -f "$lib" ] && preload="$preload:$lib"
+  done
+  sanitizer_env=(LD_PRELOAD="$preload" LSAN_OPTIONS="suppressions=$dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}")
+fi
 header() { sed -n "s/^# $1: *//p" "$input" | head -n 1; }
 args=$(header args)
 runs=$(header runs)
@@ -24,7 +36,7 @@ locale=${locale:-en_US.UTF-8}
   for ((run = 1; run <= runs; run++)); do
     [ "$runs" -gt 1 ] && echo "run $run"
     # shellcheck disable=SC2086
-    env -u LC_ALL -u LC_MESSAGES LANG="$locale" \
+    env -u LC_ALL -u LC_MESSAGES LANG="$locale" "${sanitizer_env[@]}" \
       "$bin" --headless --seed 1 --save-dir "$tmp/save" --input "$input" --log-rooms $args \
       2>>"$tmp/stderr"
     echo "exit $?"
