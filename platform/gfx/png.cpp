@@ -1,14 +1,10 @@
 #include "platform/gfx/png.h"
 
+#include <png.h>
+
 #include <cstring>
 #include <fstream>
-#include <limits>
 
-// Every picture of the game is a PNG; the other decoders would only widen what a damaged or
-// planted file could reach.
-#define STBI_ONLY_PNG
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
@@ -16,40 +12,9 @@ namespace tc {
 namespace {
 // Larger pictures than this are refused before decoding: no art in the game comes near it,
 // and a corrupt header must not make us allocate gigabytes.
-constexpr int kMaxSide = 8192;
+constexpr uint32_t kMaxSide = 8192;
 // A file larger than this is no picture of ours and is not read.
 constexpr size_t kMaxFileBytes = 64u << 20;
-
-uint32_t be32(const unsigned char* p) {
-  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
-// The decoder copies an empty data chunk from a null buffer when it comes first, which C
-// leaves undefined; such a file is refused before decoding (no encoder writes one). Chunks
-// past the end of the file are left to the decoder, which refuses them.
-bool has_empty_data_chunk(const unsigned char* p, size_t size) {
-  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (size < 8 || std::memcmp(p, kSignature, 8) != 0) return false;
-  for (size_t at = 8; at + 8 <= size;) {
-    uint32_t length = be32(p + at);
-    if (length == 0 && std::memcmp(p + at + 4, "IDAT", 4) == 0) return true;
-    if (length > size - at - 8) return false;
-    at += 12 + size_t(length);
-  }
-  return false;
-}
-
-bool take(stbi_uc* data, int w, int h, Image& out, std::string& error) {
-  if (!data) {
-    const char* why = stbi_failure_reason();
-    error = why && *why ? why : "unreadable";
-    return false;
-  }
-  out = Image(w, h);
-  std::memcpy(out.rgba.data(), data, out.rgba.size());
-  stbi_image_free(data);
-  return true;
-}
 }  // namespace
 
 bool decode_image_file(const std::string& path, Image& out, std::string& error) {
@@ -72,27 +37,34 @@ bool decode_image_file(const std::string& path, Image& out, std::string& error) 
   return decode_image_memory(bytes.data(), bytes.size(), out, error);
 }
 
+// libpng, which is hardened against hostile files: the decoder used before read memory it
+// had never written for some damaged files, so one file could decode differently twice.
 bool decode_image_memory(const void* bytes, size_t size, Image& out, std::string& error) {
-  int w = 0, h = 0, n = 0;
-  auto* p = static_cast<const stbi_uc*>(bytes);
-  if (size > kMaxFileBytes || size > size_t(std::numeric_limits<int>::max())) {
+  if (size > kMaxFileBytes) {
     error = "file too large";
     return false;
   }
-  int len = static_cast<int>(size);
-  if (!stbi_info_from_memory(p, len, &w, &h, &n)) {
-    error = "not a picture";
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes, size)) {
+    error = image.message[0] ? image.message : "not a picture";
+    png_image_free(&image);
     return false;
   }
-  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
+  if (image.width < 1 || image.height < 1 || image.width > kMaxSide || image.height > kMaxSide) {
+    png_image_free(&image);
     error = "size out of range";
     return false;
   }
-  if (has_empty_data_chunk(p, size)) {
-    error = "empty data chunk";
+  image.format = PNG_FORMAT_RGBA;
+  Image decoded(static_cast<int>(image.width), static_cast<int>(image.height));
+  if (!png_image_finish_read(&image, nullptr, decoded.rgba.data(), 0, nullptr)) {
+    error = image.message[0] ? image.message : "unreadable";
+    png_image_free(&image);
     return false;
   }
-  return take(stbi_load_from_memory(p, len, &w, &h, &n, 4), w, h, out, error);
+  out = std::move(decoded);
+  return true;
 }
 
 bool write_png(const std::string& path, const Image& image) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -71,6 +72,21 @@ TEST_F(PicturesTest, BadFilesAndPathsFailWithOneLineAndFallBack) {
     EXPECT_EQ(cap.lines().size(), 1u);
     EXPECT_EQ(r_.load_picture_or_fallback(file), r_.fallback_picture());
     EXPECT_EQ(r_.picture_count(), before);
+  }
+}
+
+// A fuzzer's find: damaged compressed data that the earlier decoder filled out with memory it
+// had never written, so the same file decoded one way, then another.
+TEST(PictureDecoding, ADamagedFileFailsTheSameWayEveryTime) {
+  const char* source = std::getenv("TC_SOURCE_DIR");
+  if (!source) GTEST_SKIP() << "needs TC_SOURCE_DIR";
+  const std::string path = std::string(source) + "/tests/platform/gfx/pictures/damaged_deflate.png";
+  ASSERT_TRUE(fs::exists(path));
+  for (int i = 0; i < 3; ++i) {
+    Image img;
+    std::string why;
+    EXPECT_FALSE(decode_image_file(path, img, why));
+    EXPECT_NE(why.find("IDAT"), std::string::npos) << why;
   }
 }
 
