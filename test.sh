@@ -11,7 +11,9 @@ jobs=$(tc_jobs)
 
 cmake -S . -B build -G Ninja -DTC_WERROR=ON >/dev/null
 ninja -C build -j "$jobs"
-cmake -S . -B build-asan -G Ninja -DTC_WERROR=ON -DTC_SANITIZE=ON -DTC_BENCH=OFF >/dev/null
+# The sanitizer build takes the plain build's spoken voice lines rather than speak them again.
+cmake -S . -B build-asan -G Ninja -DTC_WERROR=ON -DTC_SANITIZE=ON -DTC_BENCH=OFF \
+  -DTC_VOICE_CACHE="$PWD/build/voice-cache" >/dev/null
 ninja -C build-asan -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -15,6 +15,7 @@
 #include "platform/runtime/random.h"
 #include "platform/runtime/world.h"
 #include "platform/services/services.h"
+#include "shell/voice.h"
 
 namespace tc {
 namespace {
@@ -58,6 +59,12 @@ int run_app(const Options& o) {
   if (o.log_rooms) {
     w.add_phase_hook(Phase::RoomStart, [&w] {
       std::printf("room %s\n", w.current().name.c_str());
+      std::fflush(stdout);
+    });
+  }
+  if (o.log_voice) {
+    game::set_voice_opened_listener([](const std::string& path) {
+      std::printf("voice %s\n", path.c_str());
       std::fflush(stdout);
     });
   }

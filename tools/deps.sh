@@ -9,7 +9,7 @@ TC_PACKAGES=(
   fonts-noto-core fonts-noto-cjk
   libbox2d-dev libsodium-dev libcurl4-openssl-dev nlohmann-json3-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  sox libsox-fmt-all espeak-ng python3
+  sox libsox-fmt-all espeak-ng python3 librsvg2-bin
   clang libclang-rt-dev
 )
 

@@ -5,6 +5,8 @@
 #   "# args: ..."    program options for every run
 #   "# runs: N"      start the program N times over the same save folder (default 1)
 #   "# locale: L"    the device locale (default en_US.UTF-8)
+#   "# packs: C..."  language packs of the build (build/packs/C) installed in the save
+#                    folder before the first run, as a device that has them ready
 # On a mismatch the transcript is written to NAME.got beside the expectation.
 set -u
 bin="$1"
@@ -32,6 +34,10 @@ runs=$(header runs)
 locale=$(header locale)
 runs=${runs:-1}
 locale=${locale:-en_US.UTF-8}
+for code in $(header packs); do
+  mkdir -p "$tmp/save/packs"
+  cp -r "$(dirname "$bin")/../packs/$code" "$tmp/save/packs/$code" || exit 1
+done
 {
   for ((run = 1; run <= runs; run++)); do
     [ "$runs" -gt 1 ] && echo "run $run"
@@ -43,8 +49,9 @@ locale=${locale:-en_US.UTF-8}
   done
   if [ -f "$tmp/save/analytics.jsonl" ]; then sed 's/^/analytics /' "$tmp/save/analytics.jsonl"; fi
   if [ -d "$tmp/save" ]; then
+    # A pack's voice files are many and change with every line; its manifest stands for them.
     (cd "$tmp/save" && find . -type f ! -name 'debug*.log' ! -name analytics.jsonl \
-      ! -name '*.key' ! -name '*.bak' | sort | sed 's|^\./|file |')
+      ! -name '*.key' ! -name '*.bak' ! -path './packs/*.ogg' | sort | sed 's|^\./|file |')
     for f in setting.json shorts_map.json; do
       [ -f "$tmp/save/$f" ] || continue
       sed '$d' "$tmp/save/$f" | python3 -c '

@@ -1,6 +1,7 @@
-// Draws the game's stand-in pictures from JSON lists: simple shapes in flat colours,
-// so every picture the game loads exists without any outside art.
-//   make_art OUT_DIR LIST.json...
+// Draws the game's stand-in pictures from JSON lists: simple shapes in flat colours, for
+// the pictures that no SVG draws yet.
+//   make_art [--except PICTURES.txt] OUT_DIR LIST.json...
+// PICTURES.txt lists, one a line, the paths that SVGs draw; those entries are left alone.
 // Each list is an array of {"path", "w", "h", "shape", "fill", "outline", "frames"}:
 // shape is rect, round, circle, ring, star, triangle, heart or arrow; colours are
 // "#RRGGBB"; frames > 1 makes a horizontal strip whose frames grow from 60% to 100%.
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -107,13 +109,25 @@ bool draw(const nlohmann::json& e, const fs::path& out_dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: make_art OUT_DIR LIST.json...\n");
+  std::set<std::string> drawn_as_svg;
+  int first = 1;
+  if (argc > 2 && std::string(argv[1]) == "--except") {
+    std::ifstream f(argv[2]);
+    if (!f) {
+      std::fprintf(stderr, "make_art: cannot read %s\n", argv[2]);
+      return 1;
+    }
+    for (std::string line; std::getline(f, line);)
+      if (!line.empty()) drawn_as_svg.insert(line);
+    first = 3;
+  }
+  if (argc < first + 2) {
+    std::fprintf(stderr, "usage: make_art [--except PICTURES.txt] OUT_DIR LIST.json...\n");
     return 2;
   }
-  fs::path out_dir = argv[1];
+  fs::path out_dir = argv[first];
   bool ok = true;
-  for (int i = 2; i < argc; ++i) {
+  for (int i = first + 1; i < argc; ++i) {
     std::ifstream f(argv[i]);
     nlohmann::json list = nlohmann::json::parse(f, nullptr, false);
     if (!list.is_array()) {
@@ -121,7 +135,8 @@ int main(int argc, char** argv) {
       ok = false;
       continue;
     }
-    for (const auto& e : list) ok = draw(e, out_dir) && ok;
+    for (const auto& e : list)
+      if (!e.is_object() || !drawn_as_svg.count(e.value("path", ""))) ok = draw(e, out_dir) && ok;
   }
   return ok ? 0 : 1;
 }
