@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "curriculum/short_globals.h"
 #include "curriculum/short_hand_help.h"
 #include "platform/motion/path.h"
@@ -69,6 +71,15 @@ TEST(ExtraGames, AGameCountsAsDoneAtExactlyFourPlays) {
   extra_progress_change("bonus");
   EXPECT_EQ(menu_global().extra_map["bonus"], 1);
   EXPECT_EQ((*g.maps().load(kExtraGamesFile))["bonus"], 1);
+  // Stored counts out of range are clamped, never overflowed.
+  for (const char* stored : {"2147483647", "1e300", "-1e300"}) {
+    SCOPED_TRACE(stored);
+    tc::Map m = *g.maps().load(kExtraGamesFile);
+    m["bonus"] = tc::Map::parse(stored);
+    ASSERT_TRUE(g.maps().save(kExtraGamesFile, m));
+    extra_progress_change("bonus");
+    EXPECT_EQ((*g.maps().load(kExtraGamesFile))["bonus"], std::string(stored) == "-1e300" ? 1 : INT_MAX);
+  }
 }
 
 TEST(ExtraGames, TheRoomLaysOutNineCartridgesOverTheConsole) {
