@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the missing Debian packages, checks that every include points down the layers,
-# builds, and runs every test headless: the logic tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the tests that render real pixels and the scenario
-# transcripts in the plain build.
+# builds, and runs every test headless: the logic tests and the scenario transcripts under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the tests that render real pixels and the
+# scenario transcripts in the plain build, then a short run of every fuzz harness.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/deps.sh
@@ -21,7 +21,9 @@ ninja -C build-asan -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1
-echo "== logic tests (sanitized build)"
-ctest --test-dir build-asan -L logic --output-on-failure -j "$jobs"
+echo "== logic tests and scenario transcripts (sanitized build)"
+ctest --test-dir build-asan -L 'logic|scenario' --output-on-failure -j "$jobs"
 echo "== pixel and scenario tests (plain build)"
 ctest --test-dir build -L 'gl|scenario' --output-on-failure -j "$jobs"
+echo "== fuzzing every reader of outside data (20 s a harness)"
+tools/fuzz/run.sh --seconds 20 --jobs "$jobs"

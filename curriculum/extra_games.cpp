@@ -1,6 +1,7 @@
 #include "curriculum/extra_games.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "curriculum/menu_globals.h"
 #include "curriculum/short_buttons.h"
@@ -64,7 +65,8 @@ void extra_progress_change(const std::string& name) {
   tc::Map m = maps.load(kExtraGamesFile).value_or(tc::Map::object());
   if (!m.is_object()) m = tc::Map::object();
   const bool counted = m.contains(name) && m[name].is_number();
-  m[name] = counted ? m[name].get<int>() + 1 : 1;
+  // A stored count out of range (1e300, 2147483647) is clamped before it is counted on.
+  m[name] = counted ? tc::clamped_int_at(m, name, 0, INT_MAX - 1, 0) + 1 : 1;
   maps.save(kExtraGamesFile, m);
   read_back(m);
 }

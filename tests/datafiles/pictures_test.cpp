@@ -1,8 +1,7 @@
 // The picture check over the built game: every picture the game names (in its code, in its
 // skeleton files) exists, and every picture drawn for it (SVGs, the pictures with words) is
 // drawn rather than a flat shape; a picture marked as tinted takes the twelve tints apart.
-// The pictures still drawn by stand-in shapes are listed; once the shape lists are gone, any
-// left fails.
+// No picture the game names may be a skeleton generator's grey or white stand-in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,8 +42,6 @@ std::string rel(const fs::path& p, const fs::path& root) {
 struct Pictures {
   fs::path source, data;
   std::map<std::string, bool> svg;         // picture drawn by an SVG -> the SVG is tinted
-  std::set<std::string> shapes;            // pictures in the stand-in shape lists
-  bool shape_lists = false;                // any shape list left
   std::map<std::string, std::string> named;  // picture the game names -> where
 
   Pictures() {
@@ -54,7 +51,6 @@ struct Pictures {
     source = s;
     data = d;
     read_svgs();
-    read_shape_lists();
     read_code();
     read_skeletons();
   }
@@ -69,15 +65,6 @@ struct Pictures {
       std::string png = rel(e.path(), art);
       png.replace(png.size() - 4, 4, ".png");
       svg[png] = std::regex_search(read_file(e.path()), tinted);
-    }
-  }
-
-  void read_shape_lists() {
-    for (const auto& e : fs::directory_iterator(source / "datafiles/art")) {
-      if (e.path().extension() != ".json") continue;
-      shape_lists = true;
-      for (const auto& entry : nlohmann::json::parse(read_file(e.path())))
-        shapes.insert(entry.value("path", ""));
     }
   }
 
@@ -112,10 +99,9 @@ struct Pictures {
     }
   }
 
-  // A picture no SVG draws yet: a shape-list entry, or a skeleton's grey or white stand-in.
+  // A picture no SVG draws: a skeleton's grey or white stand-in.
   bool stand_in(const std::string& picture) const {
     if (svg.count(picture)) return false;
-    if (shapes.count(picture)) return true;
     const std::string name = fs::path(picture).filename().string();
     auto ends = [&](const std::string& tail) {
       return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
@@ -182,20 +168,10 @@ TEST_F(PictureCheck, TintedPicturesTakeTheTwelveColoursApart) {
   }
 }
 
-TEST_F(PictureCheck, StandInsAreListedUntilTheShapeListsGo) {
+TEST_F(PictureCheck, NoPictureIsAStandIn) {
   const Pictures& p = pictures();
-  std::set<std::string> left;
-  for (const std::string& s : p.shapes) {
-    if (!p.svg.count(s)) left.insert(s);
-  }
   for (const auto& [picture, where] : p.named) {
-    if (p.stand_in(picture)) left.insert(picture);
-  }
-  std::cout << left.size() << " pictures are still stand-ins (" << p.svg.size()
-            << " drawn as SVG):\n";
-  for (const std::string& s : left) std::cout << "  " << s << "\n";
-  if (!p.shape_lists) {
-    EXPECT_TRUE(left.empty()) << "the shape lists are gone, so no stand-in may be left";
+    EXPECT_FALSE(p.stand_in(picture)) << picture << " (named by " << where << ") has no SVG";
   }
 }
 

@@ -8,8 +8,9 @@ Usage:
 The first form writes every skeleton of DESCRIPTION under OUT_DIR. A skeleton whose picture
 folder ART_DIR/<file without .json>/ holds a body.svg shows SVG pictures: its attachments
 name <stem>/body.png and <stem>/<picture>.png beside the skeleton file, which the build
-rasterises from those SVGs, and every SVG it names must exist. Any other skeleton (and every
-skeleton without --art) gets a grey stand-in body and a white stand-in part, written here.
+rasterises from those SVGs, and every SVG it names must exist; with --art, a skeleton without
+a body.svg fails. Without --art (tools and tests that need no pictures) every skeleton gets a
+grey stand-in body and a white stand-in part, written here.
 
 The second form prints one line per SVG picture that the skeletons with a body.svg name:
 "SVG<TAB>WIDTH<TAB>HEIGHT<TAB>DESCRIPTION", the SVG relative to ART_DIR and the pixel size
@@ -285,6 +286,9 @@ def write(desc, out_dir, art_dir):
     folder = os.path.dirname(path)
     stem = os.path.splitext(os.path.basename(path))[0]
     art = art_folder(art_dir, desc)
+    if art_dir and not art:
+        # Every skeleton of the game is drawn; a lost picture folder must not ship grey blocks.
+        raise DescriptionError(f"{os.path.splitext(desc['file'])[0]}/ lacks body.svg")
     if art:
         missing = [name + ".svg" for name in svg_pictures(desc, parts, (w, h))
                    if not os.path.isfile(os.path.join(art, name + ".svg"))]

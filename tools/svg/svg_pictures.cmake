@@ -70,7 +70,7 @@ endforeach()
 # tc_art is every picture of the game; tests that show pictures depend on it.
 add_custom_target(tc_art ALL DEPENDS ${tc_svg_outputs})
 
-# The PNGs that SVGs make, one a line: the stand-in shapes leave these alone.
+# The PNGs that SVGs make, one a line: a change to the set rewrites the skeletons below.
 set(TC_SVG_MADE_LIST ${CMAKE_BINARY_DIR}/svg_pictures.txt)
 string(REPLACE ";" "\n" tc_svg_made_text "${tc_svg_made}")
 file(CONFIGURE OUTPUT ${TC_SVG_MADE_LIST} CONTENT "${tc_svg_made_text}\n" @ONLY)

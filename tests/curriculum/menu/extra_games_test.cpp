@@ -1,5 +1,5 @@
-// The extra-games room and its file: the file's creation and progress helpers, the room's
-// layout, and cartridges dragged into the console and back.
+// The extra-games room and its file: the file's creation, the room's layout, and cartridges
+// dragged into the console and back.
 #include "curriculum/extra_games.h"
 
 #include <gtest/gtest.h>

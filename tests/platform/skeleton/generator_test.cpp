@@ -179,7 +179,7 @@ TEST_F(SvgSkeletons, ListsEachPictureAtTheSizeItIsDrawn) {
     EXPECT_NE(output_.find(line), std::string::npos) << line << " in\n" << output_;
 }
 
-TEST_F(SvgSkeletons, AMissingNamedPictureFailsAndNoBodyKeepsTheStandIn) {
+TEST_F(SvgSkeletons, AMissingNamedPictureOrBodyFails) {
   svg("shorts/dog/body.svg");
   svg("shorts/dog/petal.svg");
   EXPECT_NE(run(kDog), 0);
@@ -187,11 +187,8 @@ TEST_F(SvgSkeletons, AMissingNamedPictureFailsAndNoBodyKeepsTheStandIn) {
   EXPECT_NE(output_.find("eyes.svg"), std::string::npos) << output_;
 
   std::filesystem::remove_all(dir_ / "art/shorts/dog");
-  ASSERT_EQ(run(kDog), 0) << output_;
-  std::vector<std::string> pictures;
-  ASSERT_FALSE(load("shorts/dog.json", &pictures)->fallback);
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "out/shorts/dog_body.png"));
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "out/shorts/dog_part.png"));
+  EXPECT_NE(run(kDog), 0);
+  EXPECT_NE(output_.find("shorts/dog/ lacks body.svg"), std::string::npos) << output_;
 }
 
 TEST_F(SvgSkeletons, RefusesDescriptionsTheLoaderWouldRefuse) {
