@@ -36,6 +36,11 @@ constexpr double kDuckFade = 0.1;
 constexpr double kDuckClipBottom = 30;
 }  // namespace
 
+int short_32_sprite(const std::string& file, const std::string& name) {
+  const int held = named_picture(name);
+  return held == fallback_picture() ? held : loadSprite(file, name);
+}
+
 Short32Row short_32_row(int dir) {
   const FrameworkGlobals& fw = framework_global();
   const double s = global.g_scale;
@@ -143,7 +148,8 @@ void obj_short_32_contr::idle_hint() {
 void obj_short_32_duck::on_user(int n) {
   if (n != kShort32DuckSetUp) return;
   const double s = 0.9 * global.g_scale;
-  take_skeleton(*this, kDuckSkeleton, "spr_short_32_utka");
+  sprite_index = short_32_sprite(kDuckSkeleton, "spr_short_32_utka");
+  if (!is_skeleton_sprite(sprite_index)) tc::set_skeleton(*this, tc::fallback_skeleton(kDuckSkeleton));
   image_xscale = dir == 1 ? -s : s;
   image_yscale = s;
   cur_color = same_colour(col, global.short_color) ? 1 : 0;

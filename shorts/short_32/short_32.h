@@ -110,6 +110,10 @@ class obj_short_32_duck : public tc::Instance {
   void on_destroy() override;
 };
 
+// A picture or skeleton loaded under its cached name; one that failed to load once stays the
+// fallback, so a missing file is reported once rather than by every duck or ball.
+int short_32_sprite(const std::string& file, const std::string& name);
+
 // The conveyor's spawn rule: where each row's duck starts.
 struct Short32Row {
   double x, y;  // room units

@@ -226,8 +226,8 @@ void obj_short_32_gun::on_draw_end() {
 // ---- ball ----
 
 void obj_short_32_ball::on_create() {
-  sprite_index = loadSprite("shorts/short_32/ball.png", "spr_short_32_ball");
-  spr_shadow = loadSprite("shorts/short_32/ball_shadow.png", "spr_short_32_ball_shd");
+  sprite_index = short_32_sprite("shorts/short_32/ball.png", "spr_short_32_ball");
+  spr_shadow = short_32_sprite("shorts/short_32/ball_shadow.png", "spr_short_32_ball_shd");
   image_xscale = image_yscale = kBallScale * global.g_scale;
 }
 
