@@ -12,6 +12,7 @@
 #include "platform/runtime/random.h"
 #include "platform/runtime/real.h"
 #include "platform/runtime/world.h"
+#include "platform/skeleton/skeleton_data.h"
 #include "platform/skeleton/skeleton_instance.h"
 #include "shell/sound.h"
 #include "shell/sprites.h"
@@ -44,10 +45,21 @@ std::string kind_animation(int kind, const char* what) {
 }
 }  // namespace
 
+int short_33_sprite(const std::string& file, const std::string& name) {
+  const int held = named_picture(name);
+  return held == fallback_picture() ? held : loadSprite(file, name);
+}
+
+void take_galaxy_skeleton(tc::Instance& inst) {
+  inst.sprite_index = short_33_sprite(kShort33Skeleton, "spr_short_33_ship");
+  if (!is_skeleton_sprite(inst.sprite_index))
+    tc::set_skeleton(inst, tc::fallback_skeleton(kShort33Skeleton));
+}
+
 // ---- rocket ----
 
 void obj_short_33_ship::on_create() {
-  take_skeleton(*this, kShort33Skeleton, "spr_short_33_ship");
+  take_galaxy_skeleton(*this);
   image_xscale = image_yscale = global.g_scale;
   spr_right = loadSprite("shorts/short_33/b2.png", "spr_short_33_2");
   spr_left = loadSprite("shorts/short_33/b3.png", "spr_short_33_3");
@@ -97,7 +109,7 @@ void obj_short_33_ship::on_draw() {
 // ---- shot ----
 
 void obj_short_33_fire::on_create() {
-  sprite_index = loadSprite("shorts/short_33/fire.png", "spr_short_33_fire");
+  sprite_index = short_33_sprite("shorts/short_33/fire.png", "spr_short_33_fire");
   image_alpha = 0;
   snd(snd_short_33_shot, 0, kShotPriority);
 }
@@ -120,7 +132,7 @@ void obj_short_33_fire::on_draw() {
 // ---- hit blast ----
 
 void obj_short_33_fire_blow::on_create() {
-  take_skeleton(*this, kShort33Skeleton, "spr_short_33_ship");
+  take_galaxy_skeleton(*this);
   image_xscale = image_yscale = kBlowScale * global.g_scale;
   play_animation(*this, "blow", /*loop=*/false);
 }
@@ -166,8 +178,8 @@ void obj_short_33_asteroid::take_hit(double from_x, double from_y) {
   obj_short_33_contr* c = tc::world().first<obj_short_33_contr>().get();
   if (state < kShort33HitsToBlow) {
     const std::string k = std::to_string(num), st = std::to_string(state);
-    aster_dmg = loadSprite("shorts/short_33/as_" + k + "_" + st + ".png",
-                           "spr_short_33_aster_" + k + "_dmg_" + st);
+    aster_dmg = short_33_sprite("shorts/short_33/as_" + k + "_" + st + ".png",
+                                "spr_short_33_aster_" + k + "_dmg_" + st);
     const double away = tc::point_direction(from_x, from_y, x, y);
     direction = dir == 1 ? std::clamp(away, -20.0, 20.0) : std::clamp(away, 160.0, 200.0);
     speed = kKnockSpeed;

@@ -55,7 +55,7 @@ obj_short_33_asteroid* creat_asteroid(double x, double y, int side, double bb, i
   p->color = colour;
   p->tr_id = tr_id;
   p->move_speed = tc::rng().real_range(0.5, 1);
-  take_skeleton(*p, kShort33Skeleton, "spr_short_33_ship");
+  take_galaxy_skeleton(*p);
   return p;
 }
 

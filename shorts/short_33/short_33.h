@@ -184,6 +184,12 @@ class obj_short_33_mask : public tc::Touchable {
   int hold_dev_ = -1;
 };
 
+// A picture or skeleton loaded under its cached name; one that failed to load once stays the
+// fallback, so a missing file is reported once rather than by every shot or asteroid.
+int short_33_sprite(const std::string& file, const std::string& name);
+// Gives the instance the game's one skeleton (the rocket's, the asteroids', the blasts').
+void take_galaxy_skeleton(tc::Instance& inst);
+
 // The script of the game: radius of a kind, start x of a side, a random start y.
 double new_bb(int kind);
 double x_on_dir(int side, double bb);
