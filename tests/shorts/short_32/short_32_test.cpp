@@ -260,8 +260,8 @@ TEST_F(Shooting, ALandingOnADuckUsesAHitOnlyTheTargetColourScores) {
   EXPECT_FALSE(target.mask);
   EXPECT_EQ(b.destr, 1);
   // The duck goes at the end of "right", the ball once faded.
-  EXPECT_TRUE(g.step_until([&] { return !tc::exists(target.self()) && !tc::exists(b.self()); },
-                           120));
+  const tc::InstRef duck_ref = target.self(), ball_ref = b.self();
+  EXPECT_TRUE(g.step_until([&] { return !tc::exists(duck_ref) && !tc::exists(ball_ref); }, 120));
   EXPECT_EQ(c->finish_g, 0);
 }
 
@@ -479,8 +479,9 @@ TEST(ShootingDamaged, WithoutTheDuckSkeletonAndTheBallPictureTheGameStillPlaysTo
     b->thr = 1;
     b->step = b->step_stop;
     b->speed_y = b->grav = 0;
+    const tc::InstRef shot_duck = d->self();
     g.step();
-    tc::destroy(d->self());
+    tc::destroy(shot_duck);
     ++shots;
   }
   EXPECT_EQ(shots, 5);

@@ -197,7 +197,8 @@ TEST_F(Galaxy, EveryAsteroidTakesFiveHitsEachKnockingItBackAndANonTargetCountsNo
   // Replaced at once, not when its blow-up has ended.
   EXPECT_EQ(in_flight(false) + in_flight(true), booked_before);
   EXPECT_EQ(c->asteroids_tr.size(), 3u);
-  EXPECT_TRUE(g.step_until([&] { return !tc::exists(a->self()); }, 60));
+  const tc::InstRef blown = a->self();
+  EXPECT_TRUE(g.step_until([&] { return !tc::exists(blown); }, 60));
 }
 
 TEST_F(Galaxy, AnAsteroidThatDriftsOutFadesAndIsReplacedATargetLeavingDoesNotCount) {
@@ -222,7 +223,8 @@ TEST_F(Galaxy, AnAsteroidThatDriftsOutFadesAndIsReplacedATargetLeavingDoesNotCou
   // A leaving asteroid takes no more shots and leaves the bookkeeping only once.
   shoot(*t);
   EXPECT_EQ(t->state, 0);
-  EXPECT_TRUE(g.step_until([&] { return !tc::exists(t->self()); }, 12));
+  const tc::InstRef leaving = t->self();
+  EXPECT_TRUE(g.step_until([&] { return !tc::exists(leaving); }, 12));
   EXPECT_EQ(c->asteroids_tr.size(), 3u);
 }
 
