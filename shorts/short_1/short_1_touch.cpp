@@ -112,6 +112,9 @@ void obj_short_1_mtPool::route(const TouchFrame& f) {
   tc::world().for_each<obj_short_1_mtObj>([&](obj_short_1_mtObj& t) {
     if (t.mt_enable == 0) return;
     for (int d = 0; d < tc::kTouchDevices && t.alive(); ++d) {
+      // A device that neither holds the instance nor presses now cannot concern it; the hit
+      // test (a skeleton's bounds, for most of this room) is left undone for it.
+      if (t.mt_devId_p != d && !f.pressed[d]) continue;
       const bool hit = t.mt_hit(f.x[d], f.y[d]);
       if (t.mt_devId_p == d) {
         t.mt_mouse_xprev = t.mt_mouse_x;

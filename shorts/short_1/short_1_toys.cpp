@@ -37,6 +37,9 @@ tc::HitRect skeleton_box(const tc::Instance& i, tc::HitRect fallback) {
   return fallback;
 }
 
+// Farther from a duckling's position than this (times g_scale), a point is off its box.
+constexpr double kNearDuckling = 80;
+
 int sign_of(int v) { return (v > 0) - (v < 0); }
 
 constexpr int kPopWhite = 16777215;
@@ -193,7 +196,10 @@ void obj_short_1_foam::on_step() {
 
   obj_short_1_duckling* duck_met = nullptr;
   tc::world().for_each<obj_short_1_duckling>([&](obj_short_1_duckling& d) {
-    if (!duck_met && d.mt_bbox().contains(px, py)) duck_met = &d;
+    // Far ones are passed over before their skeleton's bounds are asked for.
+    if (duck_met || std::fabs(d.x - px) > kNearDuckling * s || std::fabs(d.y - py) > kNearDuckling * s)
+      return;
+    if (d.mt_bbox().contains(px, py)) duck_met = &d;
   });
   bool foam_met = false;
   if (!duck_met) {
