@@ -10,6 +10,7 @@
 #include "platform/runtime/world.h"
 #include "platform/skeleton/skeleton_instance.h"
 #include "shell/sound.h"
+#include "shell/sprites.h"
 #include "shorts/short_1/short_1.h"
 
 namespace game {
@@ -61,7 +62,14 @@ void obj_short_1_duckling::set_up(int number, int colour, int facing) {
   num = number;
   col = colour;
   dir = facing;
-  take_skeleton(*this, kDucklingSkeleton, "spr_short_1_duckling");
+  // Seven ducklings share one skeleton: one that failed to load is not asked for six times more.
+  const int held = named_picture("spr_short_1_duckling");
+  if (held >= 0 && held == fallback_picture()) {
+    sprite_index = held;
+    tc::set_skeleton(*this, tc::fallback_skeleton(kDucklingSkeleton));
+  } else {
+    take_skeleton(*this, kDucklingSkeleton, "spr_short_1_duckling");
+  }
   play_animation(*this, "static_idle");
   if (tc::Skeleton* sk = tc::skeleton_of(*this)) sk->set_slot_colour("slot1_6", col);
   const double s = global.g_scale;

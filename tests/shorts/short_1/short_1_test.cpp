@@ -2,14 +2,19 @@
 // or elsewhere, the score, the bath's toys, the game's own touch pool and button copies.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "curriculum/colour_table.h"
 #include "curriculum/short_rooms.h"
 #include "platform/audio/audio.h"
+#include "platform/runtime/log.h"
 #include "platform/runtime/real.h"
 #include "shell/buttons.h"
 #include "shell/sound.h"
@@ -584,6 +589,57 @@ TEST_F(Ducks, TheRunningWaterStopsWhenTheRoomEnds) {
   EXPECT_FALSE(playing(snd_short_1_water_idle));
   EXPECT_EQ(g.first<obj_short_1_mtPool>(), nullptr) << "the pool ends with the room";
   EXPECT_FALSE(obj_mtPool::standing_down());
+}
+
+// Without any of its files (pictures, skeletons, sounds, lines) the room still plays to its
+// end on the stand-ins, and says what it missed.
+TEST(DucksWithoutFiles, PlayToTheirEndOnStandIns) {
+  const char* was = getenv("TC_DATAFILES");
+  const std::string old = was ? was : "";
+  const std::filesystem::path empty =
+      std::filesystem::temp_directory_path() / "tc-short-1-no-files";
+  std::filesystem::create_directories(empty);
+  setenv("TC_DATAFILES", empty.c_str(), 1);
+  {
+    tc::LogCapture log;
+    FrameworkGame g;
+    add_short_rooms(g.world());
+    g.start(rm_short(1));
+    auto* c = g.controller<obj_short_1_contr>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(log.count("skeleton shorts/short_1/duckling.json cannot be read"), 1)
+        << "seven ducklings, one report of their missing skeleton";
+    EXPECT_GE(log.count("shorts/short_1/short_bg.png"), 1);
+    ASSERT_TRUE(g.step_until([&] { return c->task_started == 1; }, 60 * 60));
+    g.step();
+    const Band m = mother_rect();
+    for (auto& r : c->ducklings) {
+      Duckling& d = *r;
+      if (!d.is_target()) continue;
+      d.move = 0;
+      const tc::HitRect b = d.mt_bbox();
+      ASSERT_FALSE(b.empty()) << "the stand-in can be picked up";
+      const double px = (b.left + b.right) / 2, py = (b.top + b.bottom) / 2;
+      // A press where no other duckling is in front.
+      d.depth = -998;
+      g.press(0, px, py);
+      g.step();
+      ASSERT_EQ(d.md, 1);
+      const double fx = (m.left + m.right) / 2 - d.md_x, fy = (m.top + m.bottom) / 2 - d.md_y;
+      g.move(0, fx, fy);
+      g.step(2);
+      g.release(0, fx, fy);
+      g.step();
+      EXPECT_EQ(d.done, 1);
+    }
+    ASSERT_TRUE(g.step_until([&] { return c->finish_g == 1; }, 60 * 20));
+    EXPECT_TRUE(tc::approx_eq(c->f_koef, c->koef));
+  }
+  if (was)
+    setenv("TC_DATAFILES", old.c_str(), 1);
+  else
+    unsetenv("TC_DATAFILES");
+  std::filesystem::remove_all(empty);
 }
 
 }  // namespace
