@@ -204,6 +204,8 @@ void obj_short_1_btn::on_draw() {
 // ---- back ----
 
 void obj_short_1_btn_back::on_create() {
+  // The room set-up links only the framework's own buttons to the controller.
+  contr_id = &obj_short_1_contr::kind_info();
   sprite_index = load_sprite("spr_btnHome", kHomePicture);
   image_xscale = image_yscale = kCornerScale;
   btn_align_type = tc::kAlignCorner;
@@ -239,6 +241,7 @@ void obj_short_1_btn_back::on_back_key() {
 // ---- repeat-task ----
 
 void obj_short_1_repeat_task_btn::on_create() {
+  par_id = &obj_short_1_contr::kind_info();
   sprite_index = load_sprite("spr_btn_repeat_task", kRepeatTaskPicture);
   image_xscale = image_yscale = kCornerScale;
   btn_align_type = tc::kAlignCorner;
@@ -249,8 +252,10 @@ void obj_short_1_repeat_task_btn::on_create() {
 
 void obj_short_1_repeat_task_btn::on_step() {
   obj_short_1_btn::on_step();
-  // `hide_help` retires it by taking its touch away; nothing else does once it is in.
-  if (intro_fin == 1 && mt_enable == 0) game_fin = 1;
+  // `hide_help` retires it by taking its touch away (nothing else does once it is in); and a
+  // game that is over never has it back, whatever ends later.
+  ShortController* c = controller_of_kind(par_id);
+  if ((intro_fin == 1 && mt_enable == 0) || (c && c->finish_g == 1)) game_fin = 1;
   y = global.view_y + kCornerOffset;
   if (intro_fin == 1) x = std::max(x - kSlideStep, 505 - global.view_x);
   if (game_fin == 1) {

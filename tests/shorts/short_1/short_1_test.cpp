@@ -568,6 +568,27 @@ TEST_F(Ducks, OnceNextOrRestartHasActedTheRoomTakesNoMoreTouches) {
   EXPECT_EQ(tap_.press, 0) << "no touch is delivered any more";
 }
 
+TEST_F(Ducks, TheRepeatTaskCopyComesAfterTheTaskLineFiresTheHintAndLeavesAtTheEnd) {
+  enter();
+  auto* r = g.first<obj_short_1_repeat_task_btn>();
+  to_task();
+  ASSERT_TRUE(g.step_until([&] { return r->visible && r->mt_enable == 1; }, 60 * 20));
+  ASSERT_TRUE(g.step_until([&] { return r->x <= 505 - global.view_x; }, 120)) << "slides in";
+  ASSERT_GT(c->alarm[kAlarmIdleHint], 1);
+  g.press(0, r->x, r->y);
+  g.step();
+  EXPECT_EQ(r->btn_frozen, 1) << "the press dips it";
+  g.release(0, r->x, r->y);
+  ASSERT_TRUE(g.step_until([&] { return g.hand()->state == 2; }, 15)) << "the hint at once";
+  EXPECT_EQ(g.analytics_count("shorts", R"({"repeat_button":""})"), 1);
+  for (Duckling* d : ducklings(true)) drop_on_mother(*d);
+  ASSERT_TRUE(g.step_until([&] { return c->finish_g == 1; }, 400));
+  EXPECT_EQ(r->mt_enable, 0);
+  const double at = r->x;
+  g.step(5);
+  EXPECT_GT(r->x, at) << "slides out";
+}
+
 TEST_F(Ducks, LeavingByTheBackCopyStopsEverySound) {
   enter();
   tap(*g.first<obj_short_1_water>());
@@ -578,6 +599,20 @@ TEST_F(Ducks, LeavingByTheBackCopyStopsEverySound) {
   ASSERT_TRUE(g.step_until_room(rm_menu, 30));
   EXPECT_FALSE(playing(snd_short_1_water_idle));
   EXPECT_TRUE(played(snd_click2)) << "the copies always play the second click";
+}
+
+TEST_F(Ducks, LeavingAFinishedGameByTheBackCopySavesItsProgressAndReportsItsEnd) {
+  enter();
+  to_task();
+  for (Duckling* d : ducklings(true)) drop_on_mother(*d);
+  ASSERT_TRUE(g.step_until([&] { return c->finish_g == 1; }, 400));
+  auto* back = g.first<obj_short_1_btn_back>();
+  g.tap(0, back->x, back->y);
+  ASSERT_TRUE(g.step_until_room(rm_menu, 30));
+  EXPECT_EQ(g.analytics_count("shorts", R"({"game_dumps":{"duck_and_ducklings":"end"}})"), 1);
+  std::optional<ShortsMap> saved = g.saved_record();
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(saved->colors == global.shorts_map.colors) << "the progress is saved";
 }
 
 TEST_F(Ducks, TheRunningWaterStopsWhenTheRoomEnds) {
