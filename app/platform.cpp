@@ -36,7 +36,10 @@ Platform::Platform(const Options& o) : options_(o) {
     renderer_ = std::make_unique<NullRenderer>(o.window_w, o.window_h);
   }
   renderer_->set_files_root(root.string());
-  if (!o.screenshot.empty()) renderer_->set_keep_presented(true);
+  // Headless, nobody looks at the frames: only pixels that are read (a copy of the frame,
+  // the screenshot drawn from the last frame's record at the end) are drawn. A window
+  // draws a frame only when it differs from the one it shows.
+  renderer_->set_frame_policy(o.headless ? FramePolicy::on_demand : FramePolicy::on_change);
   set_renderer(renderer_.get());
 
   audio_ = Audio::open(o.headless ? AudioOutput::loopback : AudioOutput::device);
@@ -87,6 +90,12 @@ void Platform::pump_window_events() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) closed_ = true;
+    // The window's picture may be gone or of another size: the next frame is drawn anew.
+    if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                      e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                      e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                                      e.window.event == SDL_WINDOWEVENT_SHOWN))
+      renderer_->redraw();
     window_input_->backend.handle(e, input());
   }
 }

@@ -70,6 +70,9 @@ void obj_menu_rainbow::on_draw() {
   if (side < 1) return;
   if (!rd.surface_exists(surf)) surf = rd.create_surface(side, side);
   const bool painting = rd.set_target(surf);
+  // The rings cover what they covered a frame ago; starting clear tells the renderer that
+  // no older painting of the surface will ever be seen.
+  if (painting) rd.clear(tc::kBlack, 0);
   for (const RainbowRing& ring : draw_list) {
     if (painting)
       rd.fill_circle(side / 2.0, side / 2.0, ring.radius, ring.drawn_colour(), 1, kSegments);
