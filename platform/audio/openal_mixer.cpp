@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "platform/audio/mixer.h"
@@ -182,7 +183,33 @@ std::unique_ptr<Mixer> open_openal_device() {
   return std::make_unique<OpenAlMixer>(device, context, nullptr);
 }
 
+namespace {
+// OpenAL Soft chooses its backends once, at its first call, by loading and probing every
+// desktop sound server it knows (PipeWire, PulseAudio, JACK, ALSA...), which connects to
+// them. The loopback renders by itself and needs none of them, so a process whose first
+// sound is the loopback asks for the null backend only, unless the user chose otherwise.
+class OnlyNullBackend {
+ public:
+  OnlyNullBackend() {
+    const char* given = std::getenv("ALSOFT_DRIVERS");
+    if (given) return;
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    set_ = true;
+  }
+  // Programs the game starts later must not inherit the choice.
+  ~OnlyNullBackend() {
+    if (set_) unsetenv("ALSOFT_DRIVERS");
+  }
+  OnlyNullBackend(const OnlyNullBackend&) = delete;
+  OnlyNullBackend& operator=(const OnlyNullBackend&) = delete;
+
+ private:
+  bool set_ = false;
+};
+}  // namespace
+
 std::unique_ptr<Mixer> open_openal_loopback() {
+  OnlyNullBackend only_null;
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
   auto open_loopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
       alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));

@@ -9,7 +9,7 @@ bool DrawEntry::sets_state() const {
 }
 
 void DrawList::add(DrawCommand c, SurfaceId target, bool frame_part) {
-  entries.push_back({std::move(c), target, frame_part});
+  entries.emplace_back(std::move(c), target, frame_part);
   sent.push_back(0);
 }
 

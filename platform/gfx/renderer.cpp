@@ -16,6 +16,22 @@ constexpr size_t kTextCacheLimit = 256;
 
 Renderer* g_current = nullptr;
 
+// Cosine and sine at 2 pi i / segments for i = 0..segments; circles of the same segment
+// count (most are) share one table, so a circle costs no trigonometry.
+const std::vector<Point>& unit_circle(int segments) {
+  static std::vector<Point> table;
+  static int made_for = 0;
+  if (made_for != segments) {
+    table.resize(segments + 1);
+    for (int i = 0; i <= segments; ++i) {
+      const double t = 2 * kPi * i / segments;
+      table[i] = {std::cos(t), std::sin(t)};
+    }
+    made_for = segments;
+  }
+  return table;
+}
+
 int wrap_frame(double frame, int frames) {
   if (frames <= 1) return 0;
   double f = std::floor(frame);
@@ -83,6 +99,7 @@ PictureId Renderer::create_picture(const Image& image, int frames, int xorigin, 
 
 void Renderer::free_picture(PictureId id) {
   if (id == fallback_ || !picture_exists(id)) return;
+  ++picture_changes_;
   if (policy_ == FramePolicy::every_frame)
     backend_free_picture(id);
   else
@@ -129,6 +146,7 @@ int Renderer::picture_frames(PictureId id) const {
 void Renderer::set_picture_origin(PictureId id, int xorigin, int yorigin) {
   auto it = pictures_.find(id);
   if (it == pictures_.end() || id == fallback_) return;
+  ++picture_changes_;
   it->second.xorigin = xorigin;
   it->second.yorigin = yorigin;
 }
@@ -136,6 +154,7 @@ void Renderer::set_picture_origin(PictureId id, int xorigin, int yorigin) {
 void Renderer::set_touch_box(PictureId id, double left, double top, double right, double bottom) {
   auto it = pictures_.find(id);
   if (it == pictures_.end() || id == fallback_) return;
+  ++picture_changes_;
   PictureInfo& p = it->second;
   p.touch_box = {std::min(left, right) + p.xorigin, std::min(top, bottom) + p.yorigin,
                  std::max(left, right) + p.xorigin, std::max(top, bottom) + p.yorigin};
@@ -450,17 +469,19 @@ void Renderer::outline_rect(double x1, double y1, double x2, double y2, Colour c
 void Renderer::fill_circle(double x, double y, double r, Colour colour, double alpha,
                            int segments) {
   segments = std::clamp(segments, 3, 1024);
-  std::vector<Vertex> v;
-  v.reserve(segments * 3);
+  const std::vector<Point>& u = unit_circle(segments);
+  std::vector<Vertex>& v = scratch_;
+  v.clear();
   float a = static_cast<float>(alpha);
-  auto at = [&](double t) {
-    return Vertex{static_cast<float>(x + r * std::cos(t)), static_cast<float>(y + r * std::sin(t)),
-                  colour, a};
+  auto at = [&](int i) {
+    return Vertex{static_cast<float>(x + r * u[i].x), static_cast<float>(y + r * u[i].y), colour,
+                  a};
   };
+  const Vertex centre{static_cast<float>(x), static_cast<float>(y), colour, a};
   for (int i = 0; i < segments; ++i) {
-    v.push_back({static_cast<float>(x), static_cast<float>(y), colour, a});
-    v.push_back(at(2 * kPi * i / segments));
-    v.push_back(at(2 * kPi * (i + 1) / segments));
+    v.push_back(centre);
+    v.push_back(at(i));
+    v.push_back(at(i + 1));
   }
   emit_triangles(Primitive::TriangleList, v, kNoPictureId, 0);
 }
@@ -468,15 +489,16 @@ void Renderer::fill_circle(double x, double y, double r, Colour colour, double a
 void Renderer::outline_circle(double x, double y, double r, Colour colour, double alpha,
                               double width, int segments) {
   segments = std::clamp(segments, 3, 1024);
+  const std::vector<Point>& u = unit_circle(segments);
   double ri = std::max(r - width / 2, 0.0), ro = r + width / 2;
-  std::vector<Vertex> v;
+  std::vector<Vertex>& v = scratch_;
+  v.clear();
   float a = static_cast<float>(alpha);
   for (int i = 0; i <= segments; ++i) {
-    double t = 2 * kPi * i / segments;
-    v.push_back({static_cast<float>(x + ro * std::cos(t)), static_cast<float>(y + ro * std::sin(t)),
-                 colour, a});
-    v.push_back({static_cast<float>(x + ri * std::cos(t)), static_cast<float>(y + ri * std::sin(t)),
-                 colour, a});
+    v.push_back({static_cast<float>(x + ro * u[i].x), static_cast<float>(y + ro * u[i].y), colour,
+                 a});
+    v.push_back({static_cast<float>(x + ri * u[i].x), static_cast<float>(y + ri * u[i].y), colour,
+                 a});
   }
   emit_triangles(Primitive::TriangleStrip, v, kNoPictureId, 0);
 }

@@ -86,6 +86,9 @@ class Renderer {
   // The touch box relative to the origin (what collision tests scale and rotate).
   Box touch_box(PictureId id) const;
   void set_nine_slice(PictureId id, Slice slice);
+  // Counts changes of any picture's origin or touch box and frees, so that what was
+  // worked out from pictures (touch boxes in room units) can be kept until it changes.
+  uint64_t picture_changes() const { return picture_changes_; }
   // One frame's pixels (read back from the GPU where needed); empty for an absent id.
   Image read_picture(PictureId id, int frame = 0);
 
@@ -304,6 +307,7 @@ class Renderer {
   std::unordered_map<SurfaceId, SurfaceEntry> surfaces_;
   int next_id_ = 1;
   PictureId fallback_ = kNoPictureId;
+  uint64_t picture_changes_ = 0;
 
   View view_;
   bool view_set_ = false;
@@ -330,6 +334,7 @@ class Renderer {
   // This frame's drawing, the last frame's, and drawing into surfaces from earlier lists
   // that nothing has shown yet.
   DrawList current_, previous_, backlog_, spare_;
+  std::vector<Vertex> scratch_;  // a circle's vertices while it is made
   bool previous_drawn_ = true;
   bool frame_wanted_ = false;
   bool redraw_ = false;

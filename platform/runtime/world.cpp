@@ -62,6 +62,38 @@ void Instance::draw_self() {
 
 // ---- World ----
 
+struct World::FunctionDrawing final : WorldDrawing {
+  std::function<void(Instance&)> drawer;
+  std::function<int(int)> frames;
+  void draw_instance(Instance& i) override {
+    if (drawer) drawer(i);
+  }
+  int picture_frames(int picture) override { return frames ? frames(picture) : 1; }
+};
+
+void World::set_drawing(std::unique_ptr<WorldDrawing> d) {
+  drawing_ = std::move(d);
+  function_drawing_ = nullptr;
+}
+
+void World::set_default_drawer(std::function<void(Instance&)> fn) {
+  if (!function_drawing_) {
+    auto f = std::make_unique<FunctionDrawing>();
+    function_drawing_ = f.get();
+    drawing_ = std::move(f);
+  }
+  function_drawing_->drawer = std::move(fn);
+}
+
+void World::set_frame_counter(std::function<int(int)> fn) {
+  if (!function_drawing_) {
+    auto f = std::make_unique<FunctionDrawing>();
+    function_drawing_ = f.get();
+    drawing_ = std::move(f);
+  }
+  function_drawing_->frames = std::move(fn);
+}
+
 World::World() {
   previous_current_ = g_current;
   g_current = this;
@@ -142,15 +174,6 @@ int World::instance_count() const {
   return n;
 }
 
-void World::for_each(const KindInfo& kind, const std::function<void(Instance&)>& fn) {
-  // Indexing (not iterators): creation during the walk may grow order_.
-  const size_t n = order_.size();
-  for (size_t k = 0; k < n; ++k) {
-    Instance* i = order_[k];
-    if (i->alive_ && i->kind().is_a(kind)) fn(*i);
-  }
-}
-
 InstRef World::first(const KindInfo& kind) const {
   for (const Instance* i : order_)
     if (i->alive_ && i->kind().is_a(kind)) return i->self_;
@@ -162,15 +185,7 @@ void World::event_user(const InstRef& r, int n) {
 }
 
 void World::event_user_all(const KindInfo& kind, int n) {
-  for_each(kind, [n](Instance& i) { i.event_user(n); });
-}
-
-void World::each_live(const std::function<void(Instance&)>& fn) {
-  const size_t n = order_.size();
-  for (size_t k = 0; k < n; ++k) {
-    Instance* i = order_[k];
-    if (i->alive_) fn(*i);
-  }
+  for_each_of(kind, [n](Instance& i) { i.event_user(n); });
 }
 
 // ---- rooms ----
@@ -255,11 +270,14 @@ void World::run_hooks(Phase phase) {
 }
 
 void World::draw_instance(Instance& i) {
-  if (drawer_ && i.sprite_index != kNoPicture) drawer_(i);
+  if (drawing_ && i.sprite_index != kNoPicture) drawing_->draw_instance(i);
 }
 
 void World::advance_alarms() {
   each_live([](Instance& i) {
+    bool armed = false;
+    for (int a : i.alarm) armed |= a > 0;
+    if (!armed) return;
     // Count every alarm down first, so one armed by another's handler in this pass is not
     // also counted in it: set to n, an alarm fires n frames later whoever sets it.
     std::array<bool, kAlarmCount> due{};
@@ -296,7 +314,7 @@ void World::advance_sprites() {
   each_live([this](Instance& i) {
     if (i.sprite_index == kNoPicture || i.image_speed == 0) return;
     // A count of 0 means the id is not a framed picture (a skeleton animates itself).
-    int frames = frame_counter_ ? frame_counter_(i.sprite_index) : 1;
+    int frames = drawing_ ? drawing_->picture_frames(i.sprite_index) : 1;
     if (frames <= 0) return;
     i.image_index += i.image_speed;
     bool wrapped = false;
@@ -311,14 +329,14 @@ void World::advance_sprites() {
   });
 }
 
-std::vector<Instance*> World::draw_order() {
-  std::vector<Instance*> v;
-  v.reserve(order_.size());
+const std::vector<Instance*>& World::draw_order() {
+  std::vector<Instance*>& v = draw_order_;
+  v.clear();
   for (Instance* i : order_)
     if (i->alive_ && i->visible) v.push_back(i);
   // Highest depth first; equal depths keep creation order, so later ones draw on top.
-  std::stable_sort(v.begin(), v.end(),
-                   [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+  auto deeper = [](const Instance* a, const Instance* b) { return a->depth > b->depth; };
+  if (!std::is_sorted(v.begin(), v.end(), deeper)) std::stable_sort(v.begin(), v.end(), deeper);
   return v;
 }
 
@@ -352,7 +370,9 @@ void World::step_frame(bool draw) {
 
   if (draw) {
     run_hooks(Phase::DrawBegin);
-    std::vector<Instance*> v = draw_order();
+    // A copy: a draw event may create or re-order instances.
+    std::vector<Instance*>& v = draw_pass_;
+    v = draw_order();
     for (Instance* i : v)
       if (i->alive_) i->on_draw();
     for (Instance* i : v)
