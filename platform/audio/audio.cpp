@@ -178,6 +178,11 @@ int Audio::group(SoundAsset asset) const {
 
 int Audio::asset_count() const { return static_cast<int>(assets_.size()); }
 
+int Audio::decoded_count() const {
+  return static_cast<int>(
+      std::count_if(assets_.begin(), assets_.end(), [](const Asset& a) { return a.buffer != 0; }));
+}
+
 // --- Sound assets ---
 
 bool Audio::ensure_decoded(Asset& a) {

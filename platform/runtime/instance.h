@@ -20,6 +20,13 @@ inline constexpr int kNoPicture = -1;
 class World;
 
 class Instance {
+  // First, so the frame passes find them beside the vtable pointer.
+  friend class World;
+  bool alive_ = true;
+  uint16_t events_ = kHandlesAll;  // what the passes deliver (see EventBit)
+  InstRef self_;
+  uint64_t serial_ = 0;
+
  public:
   static const KindInfo& kind_info() {
     static const KindInfo k{"Instance", nullptr, nullptr};
@@ -31,6 +38,20 @@ class Instance {
   virtual ~Instance() = default;
   Instance(const Instance&) = delete;
   Instance& operator=(const Instance&) = delete;
+
+  // Fields every frame pass reads come first, so an instance's passes touch few cache lines.
+  // Timers in frames; -1 is off.
+  std::array<int, kAlarmCount> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+  // Motion, applied after the step event: degrees counter-clockwise, y grows down.
+  double speed = 0;
+  double direction = 0;
+  double gravity = 0;
+  double gravity_direction = 270;
+  double hspeed() const;
+  double vspeed() const;
+  void set_hspeed(double h);
+  void set_vspeed(double v);
 
   // Position and placement.
   double x = 0, y = 0;
@@ -48,19 +69,6 @@ class Instance {
   double image_angle = 0;   // degrees, counter-clockwise
   int image_blend = 0xFFFFFF;
   double image_alpha = 1;
-
-  // Motion, applied after the step event: degrees counter-clockwise, y grows down.
-  double speed = 0;
-  double direction = 0;
-  double gravity = 0;
-  double gravity_direction = 270;
-  double hspeed() const;
-  double vspeed() const;
-  void set_hspeed(double h);
-  void set_vspeed(double v);
-
-  // Timers in frames; -1 is off.
-  std::array<int, kAlarmCount> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
   // This instance's own handle.
   InstRef self() const { return self_; }
@@ -118,12 +126,27 @@ class Instance {
   /// At every removal, whether destroyed or removed with its room.
   virtual void on_cleanup() {}
 
- private:
-  friend class World;
-  InstRef self_;
-  uint64_t serial_ = 0;
-  bool alive_ = true;
 };
+
+// The skippable events T handles itself or through a parent kind: a handler not declared
+// below Instance still has Instance's member-pointer type.
+template <class T>
+constexpr uint16_t handled_events() {
+  uint16_t m = 0;
+  auto mark = [&m](bool declared, uint16_t bit) {
+    if (declared) m |= bit;
+  };
+  mark(!std::is_same_v<decltype(&T::on_async), void (Instance::*)(const AsyncMap&)>, kHandlesAsync);
+  mark(!std::is_same_v<decltype(&T::on_begin_step), void (Instance::*)()>, kHandlesBeginStep);
+  mark(!std::is_same_v<decltype(&T::on_key_press), void (Instance::*)(int)>, kHandlesKeyPress);
+  mark(!std::is_same_v<decltype(&T::on_key_release), void (Instance::*)(int)>, kHandlesKeyRelease);
+  mark(!std::is_same_v<decltype(&T::on_step), void (Instance::*)()>, kHandlesStep);
+  mark(!std::is_same_v<decltype(&T::on_end_step), void (Instance::*)()>, kHandlesEndStep);
+  mark(!std::is_same_v<decltype(&T::on_draw_end), void (Instance::*)()>, kHandlesDrawEnd);
+  mark(!std::is_same_v<decltype(&T::on_draw_gui), void (Instance::*)()>, kHandlesDrawGui);
+  mark(!std::is_same_v<decltype(&T::on_post_draw), void (Instance::*)()>, kHandlesPostDraw);
+  return m;
+}
 
 template <class T>
 Ref<T> ref_cast(const InstRef& r) {

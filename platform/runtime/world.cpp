@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "platform/runtime/log.h"
 #include "platform/runtime/real.h"
@@ -135,6 +136,9 @@ InstRef World::adopt(Instance* p, double x, double y, int depth) {
   p->depth = depth;
   p->serial_ = next_serial_++;
   p->self_ = InstRef(slot, s.generation);
+  // A class below its kind's (one without a descriptor of its own) may handle anything.
+  const KindInfo& k = p->kind();
+  p->events_ = k.type && typeid(*p) == *k.type ? k.events : kHandlesAll;
   order_.push_back(p);
   InstRef r = p->self_;
   p->on_create();
@@ -275,21 +279,20 @@ void World::draw_instance(Instance& i) {
 
 void World::advance_alarms() {
   each_live([](Instance& i) {
-    bool armed = false;
-    for (int a : i.alarm) armed |= a > 0;
-    if (!armed) return;
     // Count every alarm down first, so one armed by another's handler in this pass is not
-    // also counted in it: set to n, an alarm fires n frames later whoever sets it.
-    std::array<bool, kAlarmCount> due{};
+    // also counted in it: set to n, an alarm fires n frames later whoever sets it. One
+    // reaching zero is off (-1) before the handler, which may re-arm it. Written without
+    // branches, the count-down runs on whole vectors of alarms.
+    const std::array<int, kAlarmCount> was = i.alarm;
+    bool fired = false;
     for (int a = 0; a < kAlarmCount; ++a) {
-      if (i.alarm[a] > 0 && --i.alarm[a] == 0) {
-        i.alarm[a] = -1;  // off before the handler, which may re-arm it
-        due[a] = true;
-      }
+      i.alarm[a] = was[a] == 1 ? -1 : was[a] - (was[a] > 0);
+      fired |= was[a] == 1;
     }
+    if (!fired) return;
     for (int a = 0; a < kAlarmCount && i.alive_; ++a) {
       // An earlier handler of this pass that armed this alarm again has the last word.
-      if (due[a] && i.alarm[a] == -1) i.on_alarm(a);
+      if (was[a] == 1 && i.alarm[a] == -1) i.on_alarm(a);
     }
   });
 }
@@ -349,24 +352,39 @@ void World::step_frame(bool draw) {
     std::lock_guard lock(async_mutex_);
     notices.swap(async_);
   }
-  for (const AsyncMap& n : notices) each_live([&n](Instance& i) { i.on_async(n); });
+  for (const AsyncMap& n : notices)
+    each_live([&n](Instance& i) {
+      if (i.events_ & kHandlesAsync) i.on_async(n);
+    });
 
-  each_live([](Instance& i) { i.on_begin_step(); });
+  each_live([](Instance& i) {
+    if (i.events_ & kHandlesBeginStep) i.on_begin_step();
+  });
   advance_alarms();
 
   if (key_source_) {
     std::vector<int> down, up;
     key_source_(down, up);
-    for (int k : down) each_live([k](Instance& i) { i.on_key_press(k); });
-    for (int k : up) each_live([k](Instance& i) { i.on_key_release(k); });
+    for (int k : down)
+      each_live([k](Instance& i) {
+        if (i.events_ & kHandlesKeyPress) i.on_key_press(k);
+      });
+    for (int k : up)
+      each_live([k](Instance& i) {
+        if (i.events_ & kHandlesKeyRelease) i.on_key_release(k);
+      });
   }
 
-  each_live([](Instance& i) { i.on_step(); });
+  each_live([](Instance& i) {
+    if (i.events_ & kHandlesStep) i.on_step();
+  });
   advance_motion();
   run_hooks(Phase::Motion);
   advance_sprites();
   run_hooks(Phase::Animation);
-  each_live([](Instance& i) { i.on_end_step(); });
+  each_live([](Instance& i) {
+    if (i.events_ & kHandlesEndStep) i.on_end_step();
+  });
 
   if (draw) {
     run_hooks(Phase::DrawBegin);
@@ -376,14 +394,14 @@ void World::step_frame(bool draw) {
     for (Instance* i : v)
       if (i->alive_) i->on_draw();
     for (Instance* i : v)
-      if (i->alive_) i->on_draw_end();
+      if (i->alive_ && (i->events_ & kHandlesDrawEnd)) i->on_draw_end();
     run_hooks(Phase::GuiBegin);
     v = draw_order();
     for (Instance* i : v)
-      if (i->alive_) i->on_draw_gui();
+      if (i->alive_ && (i->events_ & kHandlesDrawGui)) i->on_draw_gui();
     run_hooks(Phase::PostDrawBegin);
     for (Instance* i : v)
-      if (i->alive_) i->on_post_draw();
+      if (i->alive_ && (i->events_ & kHandlesPostDraw)) i->on_post_draw();
     run_hooks(Phase::Present);
   }
 
@@ -393,6 +411,8 @@ void World::step_frame(bool draw) {
 }
 
 void World::reclaim() {
+  if (std::all_of(order_.begin(), order_.end(), [](const Instance* i) { return i->alive_; }))
+    return;
   auto dead = std::stable_partition(order_.begin(), order_.end(),
                                     [](const Instance* i) { return i->alive_; });
   for (auto it = dead; it != order_.end(); ++it) {

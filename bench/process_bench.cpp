@@ -1,0 +1,211 @@
+// The program as a player or a script meets it, each run a whole process of its own:
+//   start-up from exec to the first presented frame, beside the bare SDL2 + GL peer program
+//   opening the same window (with DISPLAY set, a real window; otherwise SDL's offscreen
+//   driver for both);
+//   a 10-minute random-touch replay headless (36,000 frames);
+//   idle CPU in a window in a room where nothing moves and in the menu (with DISPLAY only).
+// TC_BASELINE_PROGRAM (and TC_BASELINE_DATAFILES) name an older build to measure beside the
+// current one in the same run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/headless_run.h"
+
+namespace {
+
+using tc::bench::ProcessRun;
+using tc::bench::run_program;
+using tc::bench::TempSave;
+
+constexpr uint64_t kTenMinutes = 36000;
+
+struct Program {
+  std::string path, datafiles;
+};
+
+Program current() { return {TC_PROGRAM, TC_DATAFILES_DIR}; }
+
+// The older build to compare with, when given.
+bool baseline(Program& p) {
+  const char* path = std::getenv("TC_BASELINE_PROGRAM");
+  if (!path || !*path) return false;
+  const char* data = std::getenv("TC_BASELINE_DATAFILES");
+  p = {path, data && *data ? data : TC_DATAFILES_DIR};
+  return true;
+}
+
+std::vector<std::string> window_env() {
+  if (std::getenv("DISPLAY")) return {};
+  return {"SDL_VIDEODRIVER=offscreen"};
+}
+
+std::string write_script(const TempSave& dir, uint64_t frames) {
+  std::string path = (dir.path() / "random.input").string();
+  std::ofstream(path) << tc::bench::random_touch_script(frames, 1);
+  return path;
+}
+
+void report(benchmark::State& state, const ProcessRun& r, const char* prefix = "") {
+  state.counters[std::string(prefix) + "wall_s"] = r.wall_s;
+  state.counters[std::string(prefix) + "cpu_s"] = r.cpu_s;
+  state.counters[std::string(prefix) + "peak_MB"] = r.peak_mb;
+  if (r.exit_code != 0) state.SkipWithError("the program failed");
+}
+
+// ---- start-up ----
+
+void StartupOf(benchmark::State& state, const std::vector<std::string>& args) {
+  for (auto _ : state) {
+    ProcessRun r = run_program(args, window_env());
+    state.SetIterationTime(r.wall_s);
+    if (r.exit_code != 0) state.SkipWithError("the program failed");
+  }
+}
+
+void BM_StartupPeer(benchmark::State& state) { StartupOf(state, {TC_PEER_WINDOW}); }
+
+void BM_StartupProgram(benchmark::State& state) {
+  TempSave save;
+  const Program p = current();
+  const std::vector<std::string> args{p.path, "--frames", "1", "--save-dir", save.path().string(),
+                                      "--datafiles", p.datafiles, "--seed", "1"};
+  run_program(args, window_env());  // the first run makes the save folder
+  StartupOf(state, args);
+}
+
+void BM_StartupBaseline(benchmark::State& state) {
+  Program p;
+  if (!baseline(p)) {
+    state.SkipWithError("TC_BASELINE_PROGRAM not set");
+    return;
+  }
+  TempSave save;
+  const std::vector<std::string> args{p.path, "--frames", "1", "--save-dir", save.path().string(),
+                                      "--datafiles", p.datafiles, "--seed", "1"};
+  run_program(args, window_env());
+  StartupOf(state, args);
+}
+
+// ---- the 10-minute replay ----
+
+void ReplayOf(benchmark::State& state, const Program& p) {
+  TempSave dir;
+  const std::string script = write_script(dir, kTenMinutes);
+  for (auto _ : state) {
+    TempSave save;
+    ProcessRun r = run_program({p.path, "--headless", "--seed", "1", "--frames",
+                                std::to_string(kTenMinutes), "--input", script, "--save-dir",
+                                save.path().string(), "--datafiles", p.datafiles});
+    state.SetIterationTime(r.wall_s);
+    report(state, r);
+  }
+}
+
+void BM_RandomTouchReplay10Min(benchmark::State& state) { ReplayOf(state, current()); }
+
+void BM_RandomTouchReplay10MinBaseline(benchmark::State& state) {
+  Program p;
+  if (!baseline(p)) {
+    state.SkipWithError("TC_BASELINE_PROGRAM not set");
+    return;
+  }
+  ReplayOf(state, p);
+}
+
+// ---- idle in a window ----
+
+double cpu_seconds(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const size_t close = s.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::vector<std::string> fields;
+  std::string field;
+  for (char c : s.substr(close + 2)) {
+    if (c == ' ') {
+      fields.push_back(field);
+      field.clear();
+    } else {
+      field += c;
+    }
+  }
+  // utime and stime are fields 14 and 15 of the whole line, 12 and 13 after the name.
+  if (fields.size() < 13) return 0;
+  return (std::stod(fields[11]) + std::stod(fields[12])) / sysconf(_SC_CLK_TCK);
+}
+
+// CPU seconds a second the program spends from 8 s to 14 s after its start, in the room the
+// script leads to.
+double idle_cpu(const Program& p, const std::string& script) {
+  TempSave save;
+  std::vector<std::string> args{p.path, "--frames", "1080", "--save-dir", save.path().string(),
+                                "--datafiles", p.datafiles, "--seed", "1"};
+  if (!script.empty()) {
+    args.push_back("--input");
+    args.push_back(script);
+  }
+  std::vector<std::string> store = args;
+  std::vector<char*> argv;
+  for (std::string& a : store) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return -1;
+  posix_spawn_file_actions_destroy(&actions);
+  std::this_thread::sleep_for(std::chrono::seconds(8));
+  const double a = cpu_seconds(pid);
+  std::this_thread::sleep_for(std::chrono::seconds(6));
+  const double b = cpu_seconds(pid);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return (b - a) / 6;
+}
+
+void IdleOf(benchmark::State& state, bool still_room) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("idle in a window needs DISPLAY (e.g. under xvfb-run)");
+    return;
+  }
+  TempSave dir;
+  std::string script;
+  if (still_room) {
+    // The menu's information button leads to the parents' colour overview, where nothing
+    // moves until touched.
+    script = (dir.path() / "info.input").string();
+    std::ofstream(script) << "450 press 0 505 70\n452 release 0 505 70\n";
+  }
+  double now = 0, before = -1;
+  for (auto _ : state) {
+    now = idle_cpu(current(), script);
+    Program p;
+    if (baseline(p)) before = idle_cpu(p, script);
+  }
+  state.counters["cpu_s_per_s"] = now;
+  if (before >= 0) state.counters["baseline_cpu_s_per_s"] = before;
+}
+
+void BM_IdleStillRoom(benchmark::State& state) { IdleOf(state, true); }
+void BM_IdleMenu(benchmark::State& state) { IdleOf(state, false); }
+
+}  // namespace
+
+BENCHMARK(BM_StartupPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupBaseline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_RandomTouchReplay10Min)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RandomTouchReplay10MinBaseline)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_IdleStillRoom)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_IdleMenu)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_MAIN();
