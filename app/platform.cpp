@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <future>
+
 #include "platform/gfx/gl_renderer.h"
 #include "platform/gfx/null_renderer.h"
 #include "platform/input/input.h"
@@ -23,6 +25,12 @@ Platform::Platform(const Options& o) : options_(o) {
       o.save_dir.empty() ? default_save_dir() : std::filesystem::path(o.save_dir);
   set_storage(std::make_unique<Storage>(root, save));
 
+  // The sound device is looked for while the window and its GL context are made: neither
+  // waits for the other, and start-up pays for the slower only.
+  std::future<std::unique_ptr<Audio>> audio = std::async(std::launch::async, [headless = o.headless] {
+    return Audio::open(headless ? AudioOutput::loopback : AudioOutput::device);
+  });
+
   GlOptions gl;
   gl.width = o.window_w;
   gl.height = o.window_h;
@@ -42,7 +50,7 @@ Platform::Platform(const Options& o) : options_(o) {
   renderer_->set_frame_policy(o.headless ? FramePolicy::on_demand : FramePolicy::on_change);
   set_renderer(renderer_.get());
 
-  audio_ = Audio::open(o.headless ? AudioOutput::loopback : AudioOutput::device);
+  audio_ = audio.get();
   audio_->add_assets((root / "sounds").string());
   set_audio(audio_.get());
 

@@ -60,36 +60,44 @@ void report(benchmark::State& state, const ProcessRun& r, const char* prefix = "
 
 // ---- start-up ----
 
-void StartupOf(benchmark::State& state, const std::vector<std::string>& args) {
-  for (auto _ : state) {
-    ProcessRun r = run_program(args, window_env());
-    state.SetIterationTime(r.wall_s);
-    if (r.exit_code != 0) state.SkipWithError("the program failed");
-  }
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
-void BM_StartupPeer(benchmark::State& state) { StartupOf(state, {TC_PEER_WINDOW}); }
-
-void BM_StartupProgram(benchmark::State& state) {
-  TempSave save;
+// Rounds alternate between the programs, so a change in the machine's load falls on all of
+// them alike; each figure is the median of its rounds, exec to exit after the first
+// presented frame.
+void BM_Startup(benchmark::State& state) {
+  TempSave save, base_save;
   const Program p = current();
-  const std::vector<std::string> args{p.path, "--frames", "1", "--save-dir", save.path().string(),
-                                      "--datafiles", p.datafiles, "--seed", "1"};
-  run_program(args, window_env());  // the first run makes the save folder
-  StartupOf(state, args);
-}
-
-void BM_StartupBaseline(benchmark::State& state) {
-  Program p;
-  if (!baseline(p)) {
-    state.SkipWithError("TC_BASELINE_PROGRAM not set");
-    return;
-  }
-  TempSave save;
-  const std::vector<std::string> args{p.path, "--frames", "1", "--save-dir", save.path().string(),
-                                      "--datafiles", p.datafiles, "--seed", "1"};
+  Program b;
+  const bool with_baseline = baseline(b);
+  auto args_of = [](const Program& prog, const TempSave& dir) {
+    return std::vector<std::string>{prog.path, "--frames", "1", "--save-dir", dir.path().string(),
+                                    "--datafiles", prog.datafiles, "--seed", "1"};
+  };
+  const auto args = args_of(p, save);
+  const auto base_args = with_baseline ? args_of(b, base_save) : std::vector<std::string>{};
+  // First runs make the save folders, as an installed game's start finds them.
   run_program(args, window_env());
-  StartupOf(state, args);
+  if (with_baseline) run_program(base_args, window_env());
+  std::vector<double> peer, prog, base;
+  for (auto _ : state) {
+    peer.push_back(run_program({TC_PEER_WINDOW}, window_env()).wall_s * 1000);
+    ProcessRun r = run_program(args, window_env());
+    if (r.exit_code != 0) state.SkipWithError("the program failed");
+    prog.push_back(r.wall_s * 1000);
+    if (with_baseline) base.push_back(run_program(base_args, window_env()).wall_s * 1000);
+  }
+  state.counters["peer_ms"] = median(peer);
+  state.counters["program_ms"] = median(prog);
+  state.counters["program_per_peer"] = median(prog) / median(peer);
+  if (with_baseline) {
+    state.counters["baseline_ms"] = median(base);
+    state.counters["baseline_per_peer"] = median(base) / median(peer);
+  }
 }
 
 // ---- the 10-minute replay ----
@@ -198,9 +206,7 @@ void BM_IdleMenu(benchmark::State& state) { IdleOf(state, false); }
 
 }  // namespace
 
-BENCHMARK(BM_StartupPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_StartupProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_StartupBaseline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_RandomTouchReplay10Min)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RandomTouchReplay10MinBaseline)
     ->UseManualTime()

@@ -39,7 +39,7 @@ bool GlBackend::init(SDL_Window* w, SDL_GLContext c, std::string& error) {
     error = "OpenGL 3.3 is not available";
     return false;
   }
-  if (!build_programs(programs, error)) return false;
+  if (!build_program(programs[0], Shader::none, error)) return false;
   glGenVertexArrays(1, &vao);
   glBindVertexArray(vao);
   glGenBuffers(1, &vbo);
@@ -122,6 +122,16 @@ void GlBackend::apply_blend() {
   }
 }
 
+GlProgram& GlBackend::program(Shader role) {
+  GlProgram& p = programs[static_cast<int>(role)];
+  if (!p.tried) {
+    std::string error;
+    if (!build_program(p, role, error))
+      debug_log("gfx: shader " + std::to_string(static_cast<int>(role)) + ": " + error);
+  }
+  return p;
+}
+
 void GlBackend::use_texture(GLuint tex) {
   if (tex != batch_tex) {
     flush();
@@ -190,7 +200,7 @@ void GlBackend::flush() {
     return;
   }
   bind_target();
-  const GlProgram& p = programs[static_cast<int>(shader)];
+  const GlProgram& p = program(shader);
   glUseProgram(p.id);
   glUniform4fv(p.proj, 1, proj);
   apply_blend();
@@ -393,7 +403,7 @@ void GlRenderer::backend_state(Blend b, Shader s) {
 }
 
 void GlRenderer::backend_uniform(Shader s, std::string_view name, const float v[4]) {
-  GlProgram& p = gl_->programs[static_cast<int>(s)];
+  GlProgram& p = gl_->program(s);
   auto it = p.uniforms.find(std::string(name));
   if (it == p.uniforms.end()) return;
   gl_->flush();
