@@ -93,7 +93,12 @@ void FrameOf(benchmark::State& state, bool draw, int short_n) {
   const int room = run.world.current_room();
   for (auto _ : state) run.world.step_frame(draw);
   state.counters["instances"] = run.world.instance_count();
-  state.counters["sheep"] = tc::count<game::obj_sheep>();
+  if (short_n < 0) {
+    state.counters["sheep"] = tc::count<game::obj_sheep>();
+  } else {
+    const game::obj_short_canvas* c = run.world.first<game::obj_short_canvas>().get();
+    state.counters["in_play"] = c && c->state == 1;
+  }
   if (run.world.current_room() != room) state.SkipWithError("the room changed while measured");
 }
 

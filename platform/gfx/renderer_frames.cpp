@@ -214,6 +214,11 @@ void Renderer::set_frame_policy(FramePolicy p) {
     previous_drawn_ = true;
   }
   policy_ = p;
+  // Every list starts from the state it is sent in, as present() starts the next one.
+  if (p != FramePolicy::every_frame) {
+    apply_target();
+    emit(draw_cmd::State{blend_, shader_});
+  }
 }
 
 bool Renderer::note_drawing(bool drawing) {
