@@ -1,6 +1,7 @@
 #include "app/platform.h"
 
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
 #include <future>
 
@@ -19,7 +20,23 @@ struct Platform::WindowInput {
   SdlInputBackend backend;
 };
 
+namespace {
+// Pictures come and go with rooms, each a few megabytes of pixels. Left to itself the C
+// allocator raises its mmap threshold after the first such free, serves later pictures from
+// the heap and keeps what they free, and gives each of the driver's threads an arena of its
+// own: resident memory then creeps up over a long play. A fixed threshold hands big
+// blocks back to the system when freed; two arenas serve a program with one game thread.
+void tune_allocator() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_ARENA_MAX, 2);
+}
+}  // namespace
+
 Platform::Platform(const Options& o) : options_(o) {
+  tune_allocator();
   std::filesystem::path root = IncludedFiles::find_root(o.datafiles);
   std::filesystem::path save =
       o.save_dir.empty() ? default_save_dir() : std::filesystem::path(o.save_dir);
@@ -91,6 +108,8 @@ void Platform::attach(World& w) {
   // Window events first: they feed the input that the next hook samples.
   if (window_) w.add_phase_hook(Phase::FrameStart, [this] { pump_window_events(); });
   game::attach_drawing(w, *renderer_);
+  // The old room's pictures and sounds are gone: return the pages they leave behind.
+  w.add_phase_hook(Phase::RoomStart, [] { malloc_trim(0); });
   w.add_phase_hook(Phase::FrameEnd, [this] { audio_->advance_frame(); });
 }
 

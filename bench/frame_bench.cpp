@@ -5,26 +5,12 @@
 // storage in a fresh save folder).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "app/platform.h"
-#include "bench/headless_run.h"
-#include "curriculum/menu_rooms.h"
+#include "bench/game_run.h"
 #include "curriculum/sheep.h"
-#include "curriculum/short_canvas.h"
-#include "curriculum/short_rooms.h"
-#include "game/globals.h"
-#include "game/rooms.h"
-#include "platform/runtime/log.h"
-#include "platform/runtime/world.h"
-#include "shell/metrics.h"
-#include "shell/room_table.h"
-#include "shell/rooms.h"
-#include "shell/touch_pool.h"
 
 namespace {
 
-using tc::bench::headless_options;
+using tc::bench::GameRun;
 using tc::bench::TempSave;
 
 class Busy : public tc::Instance {
@@ -44,43 +30,6 @@ void BM_LogicFrameTrivial(benchmark::State& state) {
   for (auto _ : state) w.step_frame(false);
   state.SetLabel("step + alarm each");
 }
-
-// A room of the game entered from a plain room that makes the run's objects as the splash
-// would.
-struct GameRun {
-  explicit GameRun(const std::filesystem::path& save) : platform(headless_options(save)) {
-    tc::set_log_to_stderr(false);
-    game::reset_globals();
-    game::global.current_mod = "en";
-    game::global.short_color = 13452583;
-    game::global.short_color_name = "blue";
-    platform.attach(world);
-    game::add_menu_rooms(world);
-    game::add_short_rooms(world);
-    game::add_shell_rooms(world);
-    world.add_room(tc::Room{"rm_boot", 1, 575, 1024, [] {
-                              tc::create<game::obj_mtPool>(0, 0, -1);
-                              tc::create<game::obj_metric_control>(0, 0, 0);
-                            }});
-    world.start(1);
-  }
-  void enter(int room) {
-    game::room_goto_f(room);
-    world.step_frame();
-  }
-  // Into a short and past its canvas's opening, so the game is in play.
-  void play_short(int n) {
-    enter(game::rm_short(n));
-    for (int i = 0; i < 900; ++i) {
-      const game::obj_short_canvas* c = world.first<game::obj_short_canvas>().get();
-      if (c && c->state == 1) break;
-      world.step_frame();
-    }
-    for (int i = 0; i < 120; ++i) world.step_frame();
-  }
-  tc::Platform platform;
-  tc::World world;
-};
 
 void FrameOf(benchmark::State& state, bool draw, int short_n) {
   TempSave save;

@@ -148,11 +148,11 @@ double cpu_seconds(pid_t pid) {
   return (std::stod(fields[11]) + std::stod(fields[12])) / sysconf(_SC_CLK_TCK);
 }
 
-// CPU seconds a second the program spends from 8 s to 14 s after its start, in the room the
-// script leads to.
+// CPU seconds a second the program spends from 16 s to 22 s after its start, in the room the
+// script leads to (a loaded machine may take several seconds to get there).
 double idle_cpu(const Program& p, const std::string& script) {
   TempSave save;
-  std::vector<std::string> args{p.path, "--frames", "1080", "--save-dir", save.path().string(),
+  std::vector<std::string> args{p.path, "--frames", "1500", "--save-dir", save.path().string(),
                                 "--datafiles", p.datafiles, "--seed", "1"};
   if (!script.empty()) {
     args.push_back("--input");
@@ -169,7 +169,7 @@ double idle_cpu(const Program& p, const std::string& script) {
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return -1;
   posix_spawn_file_actions_destroy(&actions);
-  std::this_thread::sleep_for(std::chrono::seconds(8));
+  std::this_thread::sleep_for(std::chrono::seconds(16));
   const double a = cpu_seconds(pid);
   std::this_thread::sleep_for(std::chrono::seconds(6));
   const double b = cpu_seconds(pid);
