@@ -42,11 +42,17 @@ Platform::Platform(const Options& o) : options_(o) {
       o.save_dir.empty() ? default_save_dir() : std::filesystem::path(o.save_dir);
   set_storage(std::make_unique<Storage>(root, save));
 
-  // The sound device is looked for while the window and its GL context are made: neither
-  // waits for the other, and start-up pays for the slower only.
-  std::future<std::unique_ptr<Audio>> audio = std::async(std::launch::async, [headless = o.headless] {
-    return Audio::open(headless ? AudioOutput::loopback : AudioOutput::device);
-  });
+  // With a window the sound device is looked for while the window and its GL context are
+  // made, so start-up pays for the slower only. Headless the loopback opens first, alone,
+  // as it may set the environment OpenAL Soft reads.
+  std::future<std::unique_ptr<Audio>> audio;
+  if (o.headless) {
+    std::promise<std::unique_ptr<Audio>> now;
+    now.set_value(Audio::open(AudioOutput::loopback));
+    audio = now.get_future();
+  } else {
+    audio = std::async(std::launch::async, [] { return Audio::open(AudioOutput::device); });
+  }
 
   GlOptions gl;
   gl.width = o.window_w;

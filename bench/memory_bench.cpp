@@ -1,6 +1,6 @@
 // Resident memory of a player's run, each figure measured in a process of its own (forked
 // before anything of the platform starts), with what the run holds alive: pictures, surfaces,
-// fonts, decoded sounds and playing voices.
+// fonts, decoded sounds, playing voices and draw_text's pictures.
 //   after the splash, beside the platform alone drawing a trivial room and the bare SDL2 +
 //   GL peer program's peak;
 //   over a 10-minute random-touch play, at minute 2 and minute 10.
@@ -31,6 +31,8 @@ using tc::bench::in_own_process;
 using tc::bench::resident_mb;
 using tc::bench::TempSave;
 
+constexpr size_t kHoldings = 7;
+
 // The figures the run holds, after its resident memory.
 std::vector<double> holdings() {
   return {resident_mb(),
@@ -38,11 +40,12 @@ std::vector<double> holdings() {
           static_cast<double>(tc::renderer().surface_count()),
           static_cast<double>(tc::renderer().font_count()),
           static_cast<double>(tc::audio().decoded_count()),
-          static_cast<double>(tc::audio().voice_count())};
+          static_cast<double>(tc::audio().voice_count()),
+          static_cast<double>(tc::renderer().text_picture_count())};
 }
 
 void report(benchmark::State& state, const std::vector<double>& v, const std::string& prefix) {
-  if (v.size() < 6) {
+  if (v.size() < kHoldings) {
     state.SkipWithError("the measuring process failed");
     return;
   }
@@ -52,6 +55,7 @@ void report(benchmark::State& state, const std::vector<double>& v, const std::st
   state.counters[prefix + "fonts"] = v[3];
   state.counters[prefix + "sounds"] = v[4];
   state.counters[prefix + "voices"] = v[5];
+  state.counters[prefix + "text_pictures"] = v[6];
 }
 
 // The program's run as app/app.cpp makes it, with a script of touches.
@@ -138,13 +142,13 @@ void BM_ResidentRandomPlay(benchmark::State& state) {
       return out;
     });
   }
-  if (v.size() < 12) {
+  if (v.size() < 2 * kHoldings) {
     state.SkipWithError("the measuring process failed");
     return;
   }
-  report(state, std::vector<double>(v.begin(), v.begin() + 6), "min2_");
-  report(state, std::vector<double>(v.begin() + 6, v.end()), "min10_");
-  state.counters["growth_MB"] = v[6] - v[0];
+  report(state, std::vector<double>(v.begin(), v.begin() + kHoldings), "min2_");
+  report(state, std::vector<double>(v.begin() + kHoldings, v.end()), "min10_");
+  state.counters["growth_MB"] = v[kHoldings] - v[0];
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ std::unique_ptr<Audio> Audio::open(AudioOutput wanted, int max_voices) {
     }
   }
   if (!mixer && got == AudioOutput::loopback) {
-    mixer = open_openal_loopback();
+    mixer = open_openal_loopback(wanted == AudioOutput::loopback);
     if (!mixer) {
       debug_log("audio: OpenAL loopback unavailable, playing silent");
       got = AudioOutput::silent;

@@ -71,6 +71,8 @@ class Renderer {
   void free_picture(PictureId id);
   // Live pictures, the fallback and draw_text's own not counted.
   int picture_count() const;
+  // Pictures draw_text keeps of the strings it drew (at most a few hundred).
+  int text_picture_count() const { return static_cast<int>(text_cache_.size()); }
   // Live surfaces, the rendered frame's not counted.
   int surface_count() const;
   int font_count() const { return static_cast<int>(fonts_.size()); }
