@@ -3,8 +3,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "app/platform.h"
@@ -17,6 +15,7 @@
 #include "platform/runtime/random.h"
 #include "platform/runtime/world.h"
 #include "platform/services/services.h"
+#include "shell/voice.h"
 
 namespace tc {
 namespace {
@@ -25,20 +24,21 @@ namespace {
 constexpr uint64_t kHeadlessTail = 60;
 constexpr uint64_t kHeadlessDefaultFrames = 600;
 
-bool load_script(const std::string& path, InputScript& out) {
-  std::ifstream f(path);
-  if (!f) {
-    std::fprintf(stderr, "twelve-colours: cannot read input script '%s'\n", path.c_str());
-    return false;
-  }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  ScriptParse p = parse_input_script(ss.str());
+bool load_script(const Options& o, InputScript& out) {
+  ScriptParse p = read_input_script(o.input_file);
   if (!p.ok()) {
     std::fprintf(stderr, "twelve-colours: %s\n", p.error.c_str());
     return false;
   }
   out = InputScript(std::move(p.events));
+  if (!o.frames && out.last_frame() > kMaxUnlimitedScriptFrames) {
+    std::fprintf(stderr,
+                 "twelve-colours: input script '%s' has events up to frame %llu, past the %llu "
+                 "frames a run may last without --frames; give --frames to run that long\n",
+                 o.input_file.c_str(), static_cast<unsigned long long>(out.last_frame()),
+                 static_cast<unsigned long long>(kMaxUnlimitedScriptFrames));
+    return false;
+  }
   return true;
 }
 
@@ -50,7 +50,7 @@ int run_app(const Options& o) {
                           std::chrono::steady_clock::now().time_since_epoch().count()));
   InputScript script;
   bool have_script = !o.input_file.empty();
-  if (have_script && !load_script(o.input_file, script)) return 2;
+  if (have_script && !load_script(o, script)) return 2;
 
   Platform platform(o);
   World w;
@@ -59,6 +59,12 @@ int run_app(const Options& o) {
   if (o.log_rooms) {
     w.add_phase_hook(Phase::RoomStart, [&w] {
       std::printf("room %s\n", w.current().name.c_str());
+      std::fflush(stdout);
+    });
+  }
+  if (o.log_voice) {
+    game::set_voice_opened_listener([](const std::string& path) {
+      std::printf("voice %s\n", path.c_str());
       std::fflush(stdout);
     });
   }

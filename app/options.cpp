@@ -34,6 +34,7 @@ const char* usage_text() {
          "  --input FILE       scripted input: 'FRAME press|move|release DEVICE X Y',\n"
          "                     'FRAME key NAME' ('back' is the back key); '#' comments\n"
          "  --log-rooms        print 'room NAME' at every room start\n"
+         "  --log-voice        print 'voice PATH' as each voice line starts (de/NAME.ogg)\n"
          "  --screenshot FILE  write the last presented frame as PNG when the run ends\n"
          "  --datafiles DIR    the game's included files\n"
          "  --offline          behave as if there were no network\n"
@@ -67,6 +68,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--log-rooms") {
       o.log_rooms = true;
+    } else if (a == "--log-voice") {
+      o.log_voice = true;
     } else if (a == "--offline") {
       o.offline = true;
     } else if (a == "--age-gate") {

@@ -17,6 +17,7 @@ struct Options {
   std::optional<uint64_t> seed;
   std::string input_file;
   bool log_rooms = false;
+  bool log_voice = false;
   std::string screenshot;  // write the last presented frame here
   std::string datafiles;   // included-files root
   bool offline = false;

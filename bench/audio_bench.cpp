@@ -82,7 +82,7 @@ BENCHMARK(BM_PlayThreeSecondLineHeadless)->Unit(benchmark::kMillisecond);
 // One frame with a typical load: looping music, eight effects and one voice line.
 void BM_FrameWithTenVoices(benchmark::State& state) {
   auto a = headless();
-  a->play(a->find("plimbo_sound_bg"), true, 1);
+  a->play(a->find("snd_music_bg"), true, 1);
   for (int i = 0; i < 8; ++i) a->play(a->find("snd_click"), true);
   tc::Stream s = a->open_stream(recording("line_3s.ogg"));
   tc::PlayingSound line = a->play_stream(s);

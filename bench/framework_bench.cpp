@@ -26,7 +26,7 @@ void BM_ShortCanvasFrame(benchmark::State& state) {
   ShortRun run(save.path());
   run.world.step_frame();
   // Held on its first frame, the canvas keeps drawing the transition every frame.
-  run.canvas()->alarm[0] = -1;
+  run.canvas()->alarm[game::kCanvasAlarmOpen] = -1;
   const int snapshot = run.canvas()->spr_game;
   for (auto _ : state) run.world.step_frame();
   state.counters["recaptured"] = run.canvas()->spr_game != snapshot;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "curriculum/colour_table.h"
 #include "game/rooms.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/real.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The choice of the next game and the colour it teaches.
-#include "curriculum/curriculum_globals.h"
+#include "game/globals_curriculum.h"
 #include "curriculum/progress_file.h"
 #include "platform/runtime/random.h"
 

@@ -5,10 +5,10 @@
 
 #include "curriculum/colour_table.h"
 #include "curriculum/menu.h"
+#include "curriculum/short_buttons.h"
 #include "game/globals.h"
 #include "platform/gfx/renderer.h"
 #include "platform/input/input.h"
-#include "platform/runtime/log.h"
 #include "platform/runtime/random.h"
 #include "platform/runtime/world.h"
 #include "shell/rooms.h"
@@ -102,10 +102,7 @@ void obj_debug_shorts::on_create() {
   tc::create<obj_debug_shorts_col>(global.view_x_end - 40 + global.view_x, global.view_y + 150,
                                    -2001);
   // Without a controller the back button leads to the menu and saves nothing.
-  if (const tc::KindInfo* back = tc::find_kind("obj_short_btn_back"))
-    tc::world().create(*back, 70, 70, -10);
-  else
-    tc::debug_log("debug room: no back button in this build");
+  tc::create<obj_short_btn_back>(70, 70, -10);
 }
 
 void obj_btn_debug::on_create() {
@@ -116,7 +113,7 @@ void obj_btn_debug::on_create() {
 }
 
 void obj_btn_debug::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   global.short_second_color = kNoColour;
   if (rm == rm_short(kTwoColourGame))
     global.short_second_color = get_second_col(global.short_color, tc::rng());
@@ -152,7 +149,7 @@ void obj_debug_shorts_col::create_swatches() {
 }
 
 void obj_debug_shorts_col::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   global.shorts_debug = global.shorts_debug == 1 ? 0 : 1;
   if (global.shorts_debug == 0) {
     tc::world().for_each<obj_debug_btn_col>([](obj_debug_btn_col& s) { tc::destroy(s.self()); });
@@ -176,7 +173,7 @@ void obj_debug_btn_col::on_create() {
 }
 
 void obj_debug_btn_col::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   tc::world().for_each<obj_debug_btn_col>([](obj_debug_btn_col& s) { s.choose_col = 0; });
   choose_col = 1;
   global.short_color = col;

@@ -35,7 +35,7 @@ class obj_btn_debug : public obj_btn {
   int rm_num = -1;     // the game's number
 
   void on_create() override;
-  /// 15: clears (or, for game 53, sets) the partner colour and starts the game.
+  /// kBtnAction: clears (or, for game 53, sets) the partner colour and starts the game.
   void on_user(int n) override;
   /// The label, the greying of the current colour, and the tint from the next frame.
   void on_draw() override;

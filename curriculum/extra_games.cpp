@@ -1,14 +1,15 @@
 #include "curriculum/extra_games.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "curriculum/menu_globals.h"
+#include "curriculum/short_buttons.h"
 #include "curriculum/short_globals.h"
 #include "curriculum/short_hand_help.h"
 #include "game/globals.h"
 #include "game/rooms.h"
 #include "platform/gfx/renderer.h"
-#include "platform/motion/path.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/real.h"
 #include "platform/runtime/world.h"
@@ -64,11 +65,13 @@ void extra_progress_change(const std::string& name) {
   tc::Map m = maps.load(kExtraGamesFile).value_or(tc::Map::object());
   if (!m.is_object()) m = tc::Map::object();
   const bool counted = m.contains(name) && m[name].is_number();
-  m[name] = counted ? m[name].get<int>() + 1 : 1;
+  // A stored count out of range (1e300, 2147483647) is clamped before it is counted on.
+  m[name] = counted ? tc::clamped_int_at(m, name, 0, INT_MAX - 1, 0) + 1 : 1;
   maps.save(kExtraGamesFile, m);
   read_back(m);
 }
 
+// The room draws no progress, so there is nothing to draw.
 void extra_progress_draw() {}
 
 // ---- the room ----
@@ -106,10 +109,7 @@ void rm_extra_create() {
   const tc::Room& room = tc::world().current();
   tc::create<obj_extra_control>(room.width / 2.0, room.height / 2.0 + 70, 0);
   // Without a controller the back button leads to the menu and saves nothing.
-  if (const tc::KindInfo* back = tc::find_kind("obj_short_btn_back"))
-    tc::world().create(*back, 70, 70, -1);
-  else
-    tc::debug_log("extra games: no back button in this build");
+  tc::create<obj_short_btn_back>(70, 70, -1);
 }
 
 void obj_extra_control::on_create() {
@@ -197,18 +197,15 @@ void obj_extra_cartridg::on_step() {
     x += global.view_x - b.left;
   else if (b.right > global.view_x_end)
     x -= b.right - global.view_x_end;
-  if (const tc::KindInfo* back = tc::find_kind("obj_short_btn_back")) {
-    tc::InstRef btn = tc::world().first(*back);
-    if (btn) {
-      tc::HitRect keep_clear = instance_box(*btn);
-      keep_clear.right += kBackButtonClearance;
-      keep_clear.bottom += kBackButtonClearance;
-      b = instance_box(*this);
-      const bool meets = !b.empty() && !keep_clear.empty() && b.left <= keep_clear.right &&
-                         keep_clear.left <= b.right && b.top <= keep_clear.bottom &&
-                         keep_clear.top <= b.bottom;
-      if (meets) y += keep_clear.bottom - b.top;
-    }
+  if (tc::Ref<obj_short_btn_back> btn = tc::world().first<obj_short_btn_back>()) {
+    tc::HitRect keep_clear = instance_box(*btn);
+    keep_clear.right += kBackButtonClearance;
+    keep_clear.bottom += kBackButtonClearance;
+    b = instance_box(*this);
+    const bool meets = !b.empty() && !keep_clear.empty() && b.left <= keep_clear.right &&
+                       keep_clear.left <= b.right && b.top <= keep_clear.bottom &&
+                       keep_clear.top <= b.bottom;
+    if (meets) y += keep_clear.bottom - b.top;
   }
 }
 
@@ -226,10 +223,7 @@ void obj_extra_cartridg::on_mt_global_release() {
   }
   // A path without length never starts, and one_is_pressed would never clear.
   if (tc::approx_eq(x, tx) && tc::approx_eq(y, ty)) x += 1;
-  tc::Path p;
-  p.add_point(x, y);
-  p.add_point(tx, ty);
-  tc::path_start(*this, p, kFlySpeed, tc::PathEnd::Stop, true);
+  glide_to(tx, ty, kFlySpeed);
 }
 
 void obj_extra_cartridg::on_path_end() { one_is_pressed = 0; }
@@ -263,6 +257,7 @@ void obj_extra_play_btn::on_mt_press() {
   obj_btn::on_mt_press();
 }
 
+// No extra game is built, so the play button's action has nothing to start.
 void obj_extra_play_btn::on_user(int) {}
 
 // ---- the entrance nothing creates ----
@@ -273,7 +268,7 @@ void obj_extra_menu_btn::on_create() {
 }
 
 void obj_extra_menu_btn::on_user(int n) {
-  if (n == 15) room_goto_f(rm_extra);
+  if (n == kBtnAction) room_goto_f(rm_extra);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "curriculum/colour_table.h"
 #include "game/rooms.h"
 #include "platform/runtime/real.h"
 

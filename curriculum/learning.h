@@ -3,7 +3,7 @@
 // effect on learning progress at the end.
 #include <vector>
 
-#include "curriculum/curriculum_globals.h"
+#include "game/globals_curriculum.h"
 #include "platform/runtime/random.h"
 
 namespace game {

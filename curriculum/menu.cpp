@@ -1,11 +1,13 @@
 #include "curriculum/menu.h"
 
 #include "curriculum/choose_color_game.h"
+#include "curriculum/colour_table.h"
 #include "curriculum/extra_games.h"
 #include "curriculum/menu_buttons.h"
 #include "curriculum/menu_globals.h"
 #include "curriculum/rainbow.h"
 #include "curriculum/sheep.h"
+#include "curriculum/shorts_map.h"
 #include "game/globals.h"
 #include "kit/screen_locker.h"
 #include "platform/runtime/log.h"
@@ -130,7 +132,7 @@ void obj_menu_play::on_step() {
 }
 
 void obj_menu_play::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   room_goto_f(rm_short);
   if (auto metrics = tc::world().first<obj_metric_control>()) {
     // The first play runs from the first press of this button ever to the next one.

@@ -55,7 +55,7 @@ class obj_menu_play : public obj_btn {
   void on_create() override;
   /// Keeps its height on the room's centre line.
   void on_step() override;
-  /// 15: to the chosen game, moving the first-play state on.
+  /// kBtnAction: to the chosen game, moving the first-play state on.
   void on_user(int n) override;
 };
 

@@ -40,7 +40,7 @@ void obj_btnParental::on_step() {
 }
 
 void obj_btnParental::on_user(int n) {
-  if (n == 15) {
+  if (n == kBtnAction) {
     if (gate_opener())
       gate_opener()(self(), kGateSuccess);
     else
@@ -60,7 +60,7 @@ void obj_btnInfo::on_step() {
 }
 
 void obj_btnInfo::on_user(int n) {
-  if (n == 15) go_if_present(rm_parental_info);
+  if (n == kBtnAction) go_if_present(rm_parental_info);
 }
 
 }  // namespace game

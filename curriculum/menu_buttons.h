@@ -20,7 +20,7 @@ class obj_btnParental : public obj_btn {
   void on_create() override;
   /// Keeps 70 units below the top of the visible area.
   void on_step() override;
-  /// 15 asks the gate; 14, the gate's success, goes to the parents' room.
+  /// kBtnAction asks the gate; 14, the gate's success, goes to the parents' room.
   void on_user(int n) override;
 };
 
@@ -30,7 +30,7 @@ class obj_btnInfo : public obj_btn {
  public:
   void on_create() override;
   void on_step() override;
-  /// 15: the colour-progress room.
+  /// kBtnAction: the colour-progress room.
   void on_user(int n) override;
 };
 

@@ -4,7 +4,7 @@
 // previous good copy is used, and only when neither serves does a fresh record start.
 #include <optional>
 
-#include "curriculum/curriculum_globals.h"
+#include "game/globals_curriculum.h"
 #include "curriculum/map_store.h"
 #include "curriculum/shorts_map.h"
 #include "platform/runtime/random.h"

@@ -33,7 +33,7 @@ void obj_shorts_bear::on_create() {
 }
 
 void obj_shorts_bear::on_user(int n) {
-  if (n != 0) return;
+  if (n != kBearUserComeIn) return;
   const double g = global.g_scale;
   y = framework_global().g_y - 30 * g;
   if (state == 0) {
@@ -55,7 +55,7 @@ void obj_shorts_bear::on_step() {
     const double lean = std::min(std::fabs(image_angle) + kLeanStep, kLean);
     image_angle = sign * lean;
     if (tc::approx_eq(lean, kLean)) {
-      if (bear_speak == 0) alarm[10] = 1;
+      if (bear_speak == 0) alarm[kBearAlarmWave] = 1;
       bear_speak = 1;
       obj_short_hand_help* h = help_hand();
       if (h && h->talk_end_bear == 1) {
@@ -68,7 +68,7 @@ void obj_shorts_bear::on_step() {
     const double lean = std::max(std::fabs(image_angle) - kLeanStep, 0.0);
     image_angle = sign * lean;
     bear_speak = 0;
-    alarm[10] = -1;
+    alarm[kBearAlarmWave] = -1;
     if (lean <= 0) {
       image_angle = 0;
       state = -1;
@@ -78,7 +78,7 @@ void obj_shorts_bear::on_step() {
 }
 
 void obj_shorts_bear::on_alarm(int n) {
-  if (n != 10) return;
+  if (n != kBearAlarmWave) return;
   const double g = global.g_scale;
   const double s = image_xscale < 0 ? -1 : 1;
   tc::Ref<obj_shorts_bear_soundwave> w =
@@ -90,7 +90,7 @@ void obj_shorts_bear::on_alarm(int n) {
     p->image_angle = arr[static_cast<size_t>(cnt)] * s + image_angle * 1.3;
   }
   cnt = (cnt + 1) % static_cast<int>(arr.size());
-  alarm[10] = kWavePeriod;
+  alarm[kBearAlarmWave] = kWavePeriod;
 }
 
 void obj_shorts_bear_soundwave::on_create() {

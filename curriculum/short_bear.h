@@ -25,9 +25,9 @@ class obj_shorts_bear : public tc::Instance {
   void on_create() override;
   /// The lean, and the hand's permission to leave.
   void on_step() override;
-  /// Alarm 10: one sound wave.
+  /// kBearAlarmWave: one sound wave.
   void on_alarm(int n) override;
-  /// 0 takes position on its side and starts talking.
+  /// kBearUserComeIn takes position on its side and starts talking.
   void on_user(int n) override;
 };
 

@@ -1,7 +1,7 @@
 #include "curriculum/short_buttons.h"
 
 #include <algorithm>
-#include <string>
+#include <map>
 
 #include "curriculum/progress_file.h"
 #include "curriculum/short_canvas.h"
@@ -59,22 +59,43 @@ bool panel_still_rising() {
   return rising;
 }
 
-// A copy of a framework button that short 1 brings, when it exists in this build.
-tc::InstRef create_named(const char* kind, const tc::KindInfo& fallback, double x, double y,
-                         int depth) {
-  const tc::KindInfo* k = tc::find_kind(kind);
-  return tc::world().create(k ? *k : fallback, x, y, depth);
+std::map<int, ShortButtonCopies>& button_copies() {
+  static std::map<int, ShortButtonCopies> copies;
+  return copies;
+}
+
+const ShortButtonCopies* copies_for_room(int room) {
+  for (const auto& [number, copies] : button_copies())
+    if (rm_short(number) == room) return &copies;
+  return nullptr;
 }
 
 }  // namespace
 
-void for_each_repeat_task_btn(const std::function<void(obj_btn&)>& fn) {
-  tc::world().for_each<obj_shorts_repeat_task_btn>([&](obj_shorts_repeat_task_btn& b) { fn(b); });
-  const tc::KindInfo* copy = tc::find_kind("obj_short_1_repeat_task_btn");
-  if (copy && !copy->is_a(obj_shorts_repeat_task_btn::kind_info()))
+void set_button_copies(int short_number, const ShortButtonCopies& copies) {
+  if (!copies.btn_back && !copies.next_game_btn && !copies.restart_game_btn &&
+      !copies.repeat_task_btn)
+    button_copies().erase(short_number);
+  else
+    button_copies()[short_number] = copies;
+}
+
+void for_each_button_copy(const tc::KindInfo* ShortButtonCopies::*which,
+                          const tc::KindInfo& framework,
+                          const std::function<void(obj_btn&)>& fn) {
+  for (const auto& [number, copies] : button_copies()) {
+    const tc::KindInfo* copy = copies.*which;
+    if (!copy || copy->is_a(framework)) continue;
     tc::world().for_each(*copy, [&](tc::Instance& i) {
       if (auto* b = dynamic_cast<obj_btn*>(&i)) fn(*b);
     });
+  }
+}
+
+void for_each_repeat_task_btn(const std::function<void(obj_btn&)>& fn) {
+  tc::world().for_each<obj_shorts_repeat_task_btn>([&](obj_shorts_repeat_task_btn& b) { fn(b); });
+  for_each_button_copy(&ShortButtonCopies::repeat_task_btn,
+                       obj_shorts_repeat_task_btn::kind_info(), fn);
 }
 
 // ---- next-game and restart ----
@@ -99,7 +120,7 @@ void obj_shorts_next_game_btn::on_create() {
 }
 
 void obj_shorts_next_game_btn::on_user(int n) {
-  if (n != 15 || win_end_exists()) return;
+  if (n != kBtnAction || win_end_exists()) return;
   freeze_pool();
   global.is_game_restart = 0;
   if (obj_short_canvas* c = room_canvas()) c->close("game_end");
@@ -112,7 +133,7 @@ void obj_shorts_restart_game_btn::on_create() {
 }
 
 void obj_shorts_restart_game_btn::on_user(int n) {
-  if (n != 15 || win_end_exists()) return;
+  if (n != kBtnAction || win_end_exists()) return;
   freeze_pool();
   global.is_game_restart = 1;
   ShortsProgressFile progress;
@@ -150,11 +171,11 @@ void obj_shorts_repeat_task_btn::on_mt_press() {
 }
 
 void obj_shorts_repeat_task_btn::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   obj_short_hand_help* h = help_hand();
   if (!h) return;
   ShortController* c = controller_of_kind(par_id);
-  if (c && c->alarm[10] > 0 && !h->shown()) c->alarm[10] = 1;
+  if (c && c->alarm[kAlarmIdleHint] > 0 && !h->shown()) c->alarm[kAlarmIdleHint] = 1;
   send_event("shorts", "repeat_button");
 }
 
@@ -173,7 +194,7 @@ void obj_short_btn_back::on_step() {
 }
 
 void obj_short_btn_back::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   ShortController* c = controller_of_kind(contr_id);
   if (c && c->finish_g == 1) {
     ShortsMap& m = global.shorts_map;
@@ -192,7 +213,7 @@ void obj_short_btn_back::on_user(int n) {
 
 void obj_short_btn_back::on_back_key() {
   if (win_end_exists()) return;
-  on_user(15);
+  on_user(kBtnAction);
 }
 
 // ---- room set-up ----
@@ -201,21 +222,22 @@ void create_short_btns(int room, const tc::KindInfo& controller) {
   tc::World& w = tc::world();
   const double rw = room_width(), rh = room_height(), g = global.g_scale;
   tc::InstRef c = w.create(controller, rw / 2, rh / 2 + 70, kControllerDepth);
-  if (tc::Instance* ci = c.get(); ci && std::string(controller.name) == "obj_short_45_contr")
-    ci->depth = -2;
-  const bool own_copies = room == rm_short(1);
-  auto make = [&](const char* copy, const tc::KindInfo& kind, double x, double y, int depth) {
-    return own_copies ? create_named(copy, kind, x, y, depth) : w.create(kind, x, y, depth);
+  if (auto* sc = dynamic_cast<ShortController*>(c.get())) sc->depth = sc->room_depth();
+  const ShortButtonCopies* copies = copies_for_room(room);
+  auto make = [&](const tc::KindInfo* ShortButtonCopies::*which, const tc::KindInfo& kind,
+                  double x, double y, int depth) {
+    const tc::KindInfo* copy = copies ? copies->*which : nullptr;
+    return w.create(copy ? *copy : kind, x, y, depth);
   };
-  tc::InstRef back = make("obj_short_1_btn_back", obj_short_btn_back::kind_info(),
+  tc::InstRef back = make(&ShortButtonCopies::btn_back, obj_short_btn_back::kind_info(),
                           kCornerOffset, kCornerOffset, kCornerButtonDepth);
   if (auto* b = dynamic_cast<obj_short_btn_back*>(back.get())) b->contr_id = &controller;
   w.create(obj_shorts_panel_btns::kind_info(), rw / 2, rh - global.view_y, kPanelDepth);
-  make("obj_short_1_next_game_btn", obj_shorts_next_game_btn::kind_info(), rw / 2 + 80 * g, 0,
-       kPanelButtonDepth);
-  make("obj_short_1_restart_game_btn", obj_shorts_restart_game_btn::kind_info(),
+  make(&ShortButtonCopies::next_game_btn, obj_shorts_next_game_btn::kind_info(), rw / 2 + 80 * g,
+       0, kPanelButtonDepth);
+  make(&ShortButtonCopies::restart_game_btn, obj_shorts_restart_game_btn::kind_info(),
        rw / 2 - 80 * g, 0, kPanelButtonDepth);
-  tc::InstRef repeat = make("obj_short_1_repeat_task_btn",
+  tc::InstRef repeat = make(&ShortButtonCopies::repeat_task_btn,
                             obj_shorts_repeat_task_btn::kind_info(), rw + 100, kCornerOffset,
                             kCornerButtonDepth);
   if (auto* r = dynamic_cast<obj_shorts_repeat_task_btn*>(repeat.get())) r->par_id = &controller;

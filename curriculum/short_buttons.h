@@ -29,7 +29,7 @@ class obj_shorts_next_game_btn : public obj_shorts_panel_button {
 
  public:
   void on_create() override;
-  /// 15: closes the canvas towards the next short.
+  /// kBtnAction: closes the canvas towards the next short.
   void on_user(int n) override;
 };
 
@@ -38,7 +38,7 @@ class obj_shorts_restart_game_btn : public obj_shorts_panel_button {
 
  public:
   void on_create() override;
-  /// 15: drops this game's unsaved progress and closes the canvas towards the same room.
+  /// kBtnAction: drops this game's unsaved progress and closes the canvas towards the same room.
   void on_user(int n) override;
 };
 
@@ -54,7 +54,7 @@ class obj_shorts_repeat_task_btn : public obj_btn {
   /// Keeps to the top of the visible area and slides.
   void on_step() override;
   void on_mt_press() override;
-  /// 15: the idle hint at once, when one is due.
+  /// kBtnAction: the idle hint at once, when one is due.
   void on_user(int n) override;
 };
 
@@ -66,16 +66,33 @@ class obj_short_btn_back : public obj_btn {
 
   void on_create() override;
   void on_step() override;
-  /// 15: to the menu, saving first when the game was finished.
+  /// kBtnAction: to the menu, saving first when the game was finished.
   void on_user(int n) override;
   void on_back_key() override;
 };
+
+// Copies of the framework's buttons that a short brings to its own room (short 1): made at
+// the same places and depths, with the same links. The short registers their kinds; a null
+// one is the framework's own button.
+struct ShortButtonCopies {
+  const tc::KindInfo* btn_back = nullptr;
+  const tc::KindInfo* next_game_btn = nullptr;
+  const tc::KindInfo* restart_game_btn = nullptr;
+  const tc::KindInfo* repeat_task_btn = nullptr;
+};
+// Registers the copies for a short's room; all null takes them away again.
+void set_button_copies(int short_number, const ShortButtonCopies& copies);
 
 // The room set-up of every short: the controller (its creation runs at once), then the back
 // button, the end panel, the next-game and restart buttons and the repeat-task button.
 void create_short_btns(int room, const tc::KindInfo& controller);
 
-// Every repeat-task button of the room, the copies of short 1 included, gets `fn`.
+// Every repeat-task button of the room, the registered copies included, gets `fn`.
 void for_each_repeat_task_btn(const std::function<void(obj_btn&)>& fn);
+// Every instance of a registered copy (`which` of each short's copies) that is not itself of
+// the framework's kind `framework`, so that it is not visited twice.
+void for_each_button_copy(const tc::KindInfo* ShortButtonCopies::*which,
+                          const tc::KindInfo& framework,
+                          const std::function<void(obj_btn&)>& fn);
 
 }  // namespace game

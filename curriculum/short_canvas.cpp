@@ -14,6 +14,7 @@
 #include "platform/runtime/world.h"
 #include "platform/skeleton/skeleton_draw.h"
 #include "platform/skeleton/skeleton_instance.h"
+#include "shell/draw_utils.h"
 #include "shell/rooms.h"
 #include "shell/sprites.h"
 #include "shell/touch_pool.h"
@@ -54,7 +55,7 @@ void obj_short_canvas::on_create() {
   bg = loadSprite(kCanvasBackdrop, "spr_bg_canvas_" + room);
   play_animation(*this, "open");
   image_speed = 0;
-  alarm[0] = tc::kFrameRate;
+  alarm[kCanvasAlarmOpen] = tc::kFrameRate;
   act = "game_end";
   state = 0;
   finish = 0;
@@ -69,7 +70,7 @@ void obj_short_canvas::on_create() {
 }
 
 void obj_short_canvas::on_alarm(int n) {
-  if (n == 0) image_speed = 1;
+  if (n == kCanvasAlarmOpen) image_speed = 1;
 }
 
 void obj_short_canvas::read_scene_bone() {
@@ -101,7 +102,7 @@ void obj_short_canvas::on_animation_end(int track, const std::string& animation)
     tc::renderer().set_auto_present(true);
     drop_snapshot();
     if (tc::world().current_room() != rm_short(8)) {
-      if (ShortController* c = par_id.get()) c->alarm[9] = 1;
+      if (ShortController* c = par_id.get()) c->alarm[kAlarmIntro] = 1;
     } else if (short_8_opener()) {
       short_8_opener()();
     }
@@ -112,7 +113,7 @@ void obj_short_canvas::on_animation_end(int track, const std::string& animation)
   } else if (animation == "closes" && finish == 1) {
     image_speed = 0;
     if (act == "game_end") bookkeeping();
-    event_user(1);
+    event_user(kCanvasUserClosed);
   }
 }
 
@@ -129,7 +130,7 @@ void obj_short_canvas::bookkeeping() {
 }
 
 void obj_short_canvas::on_user(int n) {
-  if (n != 1) return;
+  if (n != kCanvasUserClosed) return;
   tc::World& w = tc::world();
   if (act == "game_restart") {
     room_goto_f(w.current_room());
@@ -193,10 +194,7 @@ void obj_short_canvas::on_post_draw() {
     const double s_y1 = (_yy_start - global.view_y) / k_h + dy;
     const double s_y2 = (_yy + 2 - global.view_y) / k_h + dy;
     if (_yy_start != 0) {
-      r.set_shader(tc::Shader::shd_rectCutOutSmooth);
-      r.set_uniform("v_rect", static_cast<float>(s_x1 - 2), static_cast<float>(s_y1 - 2),
-                    static_cast<float>(s_x2 + 2), static_cast<float>(s_y2 + 2));
-      r.set_uniform("f_border", 1);
+      clip_to_rect(s_x1 - 2, s_y1 - 2, s_x2 + 2, s_y2 + 2, 1);
       r.draw_sprite(spr_game, 0, dw / 2, s_y2);
       r.reset_shader();
     }

@@ -3,7 +3,7 @@
 // back from the screen: a backdrop, the canvas skeleton and a snapshot of the scene square
 // (cut from the rendered frame) are shown instead, the snapshot hanging from the skeleton's
 // "scene" bone so the animation unrolls it. Opened, it hands the room to the controller
-// (alarm 9); closed, it does the end-of-game bookkeeping and leaves the room.
+// (kAlarmIntro); closed, it does the end-of-game bookkeeping and leaves the room.
 #include <functional>
 #include <map>
 #include <string>
@@ -37,7 +37,7 @@ class obj_short_canvas : public tc::Instance {
   double k_w = 1, k_h = 1;            // room units per window pixel
 
   void on_create() override;
-  /// Alarm 0 starts "open".
+  /// kCanvasAlarmOpen starts "open".
   void on_alarm(int n) override;
   /// Reads the "scene" bone for this frame.
   void on_step() override;
@@ -46,12 +46,12 @@ class obj_short_canvas : public tc::Instance {
   void on_draw() override;
   /// Backdrop, snapshot, canvas and the back button's picture while opening or closing.
   void on_post_draw() override;
-  /// 1 leaves the room.
+  /// kCanvasUserClosed leaves the room.
   void on_user(int n) override;
   void on_room_end() override;
   void on_cleanup() override;
 
-  // Starts the closing (next-game and restart buttons, alarm 11): the live room is held
+  // Starts the closing (next-game and restart buttons, kAlarmCloseNow): the live room is held
   // back again and "close" plays.
   void close(const std::string& leads_to = "game_end");
 

@@ -121,7 +121,7 @@ void ShortController::let_bear_leave() {
 void ShortController::task_start_line() {
   if (decision_complete() && !task_line_skipped_when_complete()) return;
   if (!decision_complete())
-    snd_lfplay(task_line, kPromptPriority, CallbackTarget(self()), 3);
+    snd_lfplay(task_line, kPromptPriority, CallbackTarget(self()), kUserTaskLineEnded);
   if (first_press == 1) return;
   if (global.is_game_restart == 0) enable_play_objects();
   arm_idle_hint(12);
@@ -143,13 +143,13 @@ void ShortController::task_start_unconditional() {
 
 void ShortController::on_alarm(int n) {
   switch (n) {
-    case 9:
+    case kAlarmIntro:
       call_short_help_hand(intro_line, *this);
       start_scene();
       if (gauge_total > 0 && gauge_from_intro) is_bar_show = 1;
       if (hint_from_intro) arm_idle_hint(12);
       break;
-    case 8:
+    case kAlarmTaskStart:
       switch (task_start) {
         case TaskStart::none: break;
         case TaskStart::task_line: task_start_line(); break;
@@ -157,13 +157,13 @@ void ShortController::on_alarm(int n) {
         case TaskStart::unconditional: task_start_unconditional(); break;
       }
       break;
-    case 10:
+    case kAlarmIdleHint:
       if (task_start == TaskStart::none) break;
       if (finish_g == 1 || decision_complete()) break;
       arm_idle_hint(hint_repeat_seconds);
       idle_hint();
       break;
-    case 11:
+    case kAlarmCloseNow:
       if (obj_short_canvas* c = canvas.get()) c->close();
       break;
     default: break;
@@ -171,13 +171,13 @@ void ShortController::on_alarm(int n) {
 }
 
 void ShortController::on_user(int n) {
-  if (n == 2) {
+  if (n == kUserGameOver) {
     if (win_end_exists()) return;
     before_game_over();
     upd_learning_progress(global, tc::world().current_room(), f_koef, koef, learning_partner());
     short_game_end(*this);
     finish_g = 1;
-  } else if (n == 3) {
+  } else if (n == kUserTaskLineEnded) {
     let_bear_leave();
     bring_in_repeat_task();
   }

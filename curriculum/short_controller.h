@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "curriculum/progress_file.h"
+#include "curriculum/short_slots.h"
 #include "platform/runtime/frame.h"
 #include "platform/runtime/instance.h"
 #include "platform/runtime/kind.h"
@@ -19,9 +20,9 @@ class obj_short_hand_help;
 class obj_shorts_bear;
 class obj_short_choice_btn;
 
-// How alarm 8 starts the task.
+// How the task start (kAlarmTaskStart) starts the task.
 enum class TaskStart {
-  none,           // alarm 8 does nothing (short 7 and most placeholders)
+  none,           // the task start does nothing (short 7 and most placeholders)
   task_line,      // plays the task line; the repeat-task button comes when it ends
   direct,         // repeat-task button at once, no task line
   unconditional,  // like direct, regardless of the first press and the restart flag
@@ -62,14 +63,14 @@ class ShortController : public tc::Instance {
   double angl = 0;         // fill angle in degrees, 0..180
 
   // ---- the short's plan, set in its creation ----
-  std::string intro_line;                // voice line of alarm 9; "" for none
+  std::string intro_line;                // voice line of the intro; "" for none
   TaskStart task_start = TaskStart::none;
   std::string task_line;                 // the task line of a task-line start
-  int task_hint_seconds = 10;            // first idle hint after alarm 8
-  bool hint_from_intro = false;          // alarm 9 arms the first hint (12 s)
+  int task_hint_seconds = 10;            // first idle hint after the task start
+  bool hint_from_intro = false;          // the intro arms the first hint (12 s)
   int hint_repeat_seconds = 14;          // period of the idle hints
   int gauge_total = 0;                   // decisions that fill the gauge; 0: no gauge
-  bool gauge_from_intro = true;          // alarm 9 raises the gauge
+  bool gauge_from_intro = true;          // the intro raises the gauge
   bool stop_game_sounds_at_end = true;   // room end stops sound group 0
 
   // ---- framework companions ----
@@ -78,9 +79,9 @@ class ShortController : public tc::Instance {
   tc::Ref<obj_short_hand_help> hand;
 
   // ---- events ----
-  /// 8 task start, 9 intro, 10 idle hint, 11 closes the canvas at once.
+  /// kAlarmTaskStart, kAlarmIntro, kAlarmIdleHint, kAlarmCloseNow (curriculum/short_slots.h).
   void on_alarm(int n) override;
-  /// 2 game over, 3 the task line ended.
+  /// kUserGameOver, kUserTaskLineEnded.
   void on_user(int n) override;
   /// The gauge, when the short has one; a short draws its scene after calling this.
   void on_draw() override;
@@ -95,7 +96,7 @@ class ShortController : public tc::Instance {
   // The whole creation of a placeholder of the newer shorts: an empty scene that plays no
   // sound of its own (so leaving it stops none) and the hand. With the repeat-task button,
   // the task starts directly and idle hints come after 10 s, then every 14 s; without it,
-  // nothing answers alarm 8.
+  // nothing answers the task start.
   void open_placeholder(const std::string& short_name, bool repeat_task_button);
   // The hint hand at the controller's position, mirrored and turned as the short's
   // gestures need.
@@ -106,14 +107,14 @@ class ShortController : public tc::Instance {
   // ---- hooks a short overrides ----
   // Makes the play objects take touches (mt_enable 1).
   virtual void enable_play_objects() {}
-  // Starts the paused scene animations (alarm 9).
+  // Starts the paused scene animations (the intro).
   virtual void start_scene() {}
   // True once the short's decisions are all made (no more idle hints; a task-line start on
   // a restart does nothing).
   virtual bool decision_complete() const { return false; }
   // A task-line start with the decision complete still starts, without its line.
   virtual bool task_line_skipped_when_complete() const { return false; }
-  // Points the hand at the target (alarm 10, after re-arming).
+  // Points the hand at the target (the idle hint, after re-arming).
   virtual void idle_hint() {}
   // Before the progress update of game over (disable play objects, mark the task done).
   virtual void before_game_over() {}
@@ -124,13 +125,17 @@ class ShortController : public tc::Instance {
   // Answer buttons ask the controller: may the press go on, and what it sounds like.
   virtual bool choice_press_allowed(const obj_short_choice_btn&) const { return true; }
   virtual void choice_pressed(obj_short_choice_btn&) {}
+  // The depth the room set-up gives the controller once it is made (short 45 stands at -2).
+  virtual int room_depth() const { return kControllerDepth; }
+  // The hint hand's line (the intro's or a hint's) has ended; short 8's dog stops talking.
+  virtual void hand_line_ended() {}
 
   // ---- shared actions ----
   // The repeat-task button slides in, visible and enabled.
   void bring_in_repeat_task();
   // Sets the hand's `talk_end_bear`: the bear may leave.
   void let_bear_leave();
-  void arm_idle_hint(int seconds) { alarm[10] = tc::seconds_to_frames(seconds); }
+  void arm_idle_hint(int seconds) { alarm[kAlarmIdleHint] = tc::seconds_to_frames(seconds); }
   // The backdrop centred on the scene square, untinted, at g_scale (half that for a picture
   // made at double size), clipped to the square when asked. Nothing once it is freed.
   void draw_backdrop(int picture, bool double_size = false, bool clipped = false) const;

@@ -28,22 +28,17 @@ bool in_room(int short_number) { return tc::world().current_room() == rm_short(s
 
 void set_music_gain(double gain) {
   tc::Audio& a = tc::audio();
-  if (tc::SoundAsset m = a.lookup(plimbo_sound_bg)) a.set_gain(m, gain);
+  if (tc::SoundAsset m = a.lookup(snd_music_bg)) a.set_gain(m, gain);
 }
 
 obj_shorts_bear* room_bear() { return tc::world().first<obj_shorts_bear>().get(); }
-
-// Every instance of a kind another part of the game defines, known here by name only.
-void for_each_named(const char* kind, const std::function<void(tc::Instance&)>& fn) {
-  if (const tc::KindInfo* k = tc::find_kind(kind)) tc::world().for_each(*k, fn);
-}
 
 void bring_bear(int side) {
   obj_shorts_bear* b = room_bear();
   if (!b) return;
   b->visible = true;
   b->state = side;
-  b->event_user(0);
+  b->event_user(kBearUserComeIn);
 }
 
 int random_side() { return tc::rng().int_range(0, 1) == 0 ? 0 : 2; }
@@ -51,9 +46,9 @@ int random_side() { return tc::rng().int_range(0, 1) == 0 ? 0 : 2; }
 // Plays the hand's line with its user event 1 as the callback, or ends it at once.
 void speak(obj_short_hand_help& h) {
   if (h.help_snd.empty())
-    h.event_user(1);
+    h.event_user(kHandUserLineEnded);
   else
-    snd_lfplay(h.help_snd, kPromptPriority, CallbackTarget(h.self()), 1);
+    snd_lfplay(h.help_snd, kPromptPriority, CallbackTarget(h.self()), kHandUserLineEnded);
 }
 
 // True while a voice line that calls the hand back is playing.
@@ -116,7 +111,7 @@ void obj_short_hand_help::on_animation_end(int track, const std::string& anim) {
   if (anim == "action_1") {
     if (talk_end == 1) {
       talk_end = 0;
-      if (ShortController* c = creator.get()) c->alarm[8] = 1;
+      if (ShortController* c = creator.get()) c->alarm[kAlarmTaskStart] = 1;
     }
   } else if (anim == "action_0") {
     talk_end = 0;
@@ -125,7 +120,7 @@ void obj_short_hand_help::on_animation_end(int track, const std::string& anim) {
   } else if (anim == "action_2_0") {
     if (!in_room(50)) {
       speak(*this);
-      event_user(0);
+      event_user(kHandUserGlide);
     } else {
       if (short_50_grab_end()) short_50_grab_end()(*this);
     }
@@ -147,23 +142,19 @@ void obj_short_hand_help::on_path_end() {
 }
 
 void obj_short_hand_help::on_user(int n) {
-  if (n == 0) {
+  if (n == kHandUserGlide) {
     tc::Path p;
     p.add_point(x, y, 40);
     p.add_point(x_dest, y_dest, 40);
     tc::path_start(*this, p, tc::world().current_room() == rm_extra ? 40 : spd, tc::PathEnd::Stop,
                    true);
     spd = 15;
-  } else if (n == 1) {
+  } else if (n == kHandUserLineEnded) {
     set_music_gain(1);
     talk_end = 1;
     const std::string& a = animation();
     if (a == "action_0" || a == "action_2_1" || a == "action_2_2") talk_end_bear = 1;
-    if (in_room(8)) {
-      for_each_named("obj_short_8_dog", [](tc::Instance& dog) {
-        if (animation_of(dog) == "idle_2") play_animation(dog, "idle_1");
-      });
-    }
+    if (ShortController* c = creator.get()) c->hand_line_ended();
   }
 }
 
@@ -181,7 +172,7 @@ void call_short_help_hand(const std::string& line, ShortController& controller) 
   speak(*h);
   // A line refused because another still speaks would never call back and the task would
   // never start: the intro then counts as heard.
-  if (!h->help_snd.empty() && h->talk_end == 0 && !voice_line_of(*h)) h->event_user(1);
+  if (!h->help_snd.empty() && h->talk_end == 0 && !voice_line_of(*h)) h->event_user(kHandUserLineEnded);
   h->set_animation("action_1");
 }
 
@@ -243,7 +234,7 @@ void hide_short_help_hand() {
     }
     if (ShortController* c = h->creator.get()) {
       c->first_press = 1;
-      c->alarm[10] = -1;
+      c->alarm[kAlarmIdleHint] = -1;
     }
   }
   if (obj_shorts_bear* b = room_bear()) {

@@ -39,7 +39,7 @@ class obj_short_hand_help : public tc::Instance {
   void on_step() override;
   void on_animation_end(int track, const std::string& animation) override;
   void on_path_end() override;
-  /// 0 starts the drag path, 1 the current line has ended.
+  /// kHandUserGlide starts the drag path, kHandUserLineEnded: the current line has ended.
   void on_user(int n) override;
 };
 

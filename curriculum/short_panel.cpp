@@ -38,15 +38,10 @@ Rule rule_of(int short_number) {
   return Rule::none;
 }
 
-// The next-game and restart buttons the panel carries (short 1's copies in its room).
+// The next-game and restart buttons the panel carries (a short's registered copies included).
 void for_each_carried(const std::function<void(obj_btn&)>& fn) {
-  for (const char* copy : {"obj_short_1_next_game_btn", "obj_short_1_restart_game_btn"}) {
-    const tc::KindInfo* k = tc::find_kind(copy);
-    if (k && !k->is_a(obj_shorts_panel_button::kind_info()))
-      tc::world().for_each(*k, [&](tc::Instance& i) {
-        if (auto* b = dynamic_cast<obj_btn*>(&i)) fn(*b);
-      });
-  }
+  for (auto which : {&ShortButtonCopies::next_game_btn, &ShortButtonCopies::restart_game_btn})
+    for_each_button_copy(which, obj_shorts_panel_button::kind_info(), fn);
   tc::world().for_each<obj_shorts_panel_button>([&](obj_shorts_panel_button& b) { fn(b); });
 }
 

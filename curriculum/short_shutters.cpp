@@ -19,7 +19,7 @@ TC_REGISTER_KIND(obj_shorts_win_end);
 namespace {
 void freeze_pools(int on) {
   tc::world().for_each<obj_mtPool>([on](obj_mtPool& p) { p.mt_freeze = on; });
-  if (const tc::KindInfo* own = tc::find_kind("obj_short_1_mtPool"))
+  if (const tc::KindInfo* own = own_pool_kind())
     tc::world().for_each(*own, [on](tc::Instance& p) {
       if (auto* pool = dynamic_cast<obj_mtPool*>(&p)) pool->mt_freeze = on;
     });
@@ -35,12 +35,12 @@ void obj_shorts_shutters::on_create() {
   image_xscale = image_yscale = global.g_scale;
   act = "game_end";
   finish = 0;
-  alarm[0] = tc::kFrameRate;
+  alarm[kCanvasAlarmOpen] = tc::kFrameRate;
   freeze_pools(1);
 }
 
 void obj_shorts_shutters::on_alarm(int n) {
-  if (n != 0) return;
+  if (n != kCanvasAlarmOpen) return;
   play_animation(*this, "action_open");
   snd("snd_shutters_open");
 }
@@ -56,7 +56,7 @@ void obj_shorts_shutters::on_animation_end(int track, const std::string& animati
   if (animation == "action_open") {
     play_animation(*this, "idle_open");
     if (tc::world().current_room() != rm_short(8)) {
-      if (tc::Instance* c = g_par_id.get()) c->alarm[9] = 1;
+      if (tc::Instance* c = g_par_id.get()) c->alarm[kAlarmIntro] = 1;
     }
     freeze_pools(0);
   } else if (animation == "action_close") {
@@ -96,7 +96,7 @@ void obj_shorts_win_end::on_animation_end(int track, const std::string& animatio
     play_animation(*this, "idle");
     tc::world().goto_room(target_room);
   } else if (animation == "idle") {
-    event_user(1);
+    event_user(kWinEndUserLeave);
   } else if (animation == "action_1") {
     freeze_pools(0);
     tc::destroy(self());
@@ -104,7 +104,7 @@ void obj_shorts_win_end::on_animation_end(int track, const std::string& animatio
 }
 
 void obj_shorts_win_end::on_user(int n) {
-  if (n == 1) play_animation(*this, "action_1");
+  if (n == kWinEndUserLeave) play_animation(*this, "action_1");
 }
 
 void obj_shorts_win_end::on_destroy() {

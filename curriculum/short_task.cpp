@@ -8,6 +8,7 @@
 #include "platform/gfx/renderer.h"
 #include "platform/runtime/frame.h"
 #include "platform/runtime/world.h"
+#include "shell/draw_utils.h"
 #include "shell/sprites.h"
 
 namespace game {
@@ -18,18 +19,13 @@ TC_REGISTER_KIND(obj_short_task);
 namespace {
 constexpr double kPulseTop = 0.1, kPulseGrow = 0.015, kPulseShrink = 0.02;
 constexpr double kSlideStep = 10, kSlideDepth = 200;
-constexpr double kDipDepth = 0.95;
 constexpr double kTaskSide = 80;
 }  // namespace
 
-void clip_to_scene_square() {
+void clip_to_scene_square(double half_side, double border) {
   const FrameworkGlobals& fw = framework_global();
-  const double half = kSceneHalf * global.g_scale;
-  tc::Renderer& r = tc::renderer();
-  r.set_shader(tc::Shader::shd_rectCutOutSmooth);
-  r.set_uniform("v_rect", static_cast<float>(fw.g_x - half), static_cast<float>(fw.g_y - half),
-                static_cast<float>(fw.g_x + half), static_cast<float>(fw.g_y + half));
-  r.set_uniform("f_border", 1);
+  const double half = half_side * global.g_scale;
+  clip_to_rect(fw.g_x - half, fw.g_y - half, fw.g_x + half, fw.g_y + half, border);
 }
 
 void obj_short_choice_btn::on_create() {
@@ -46,13 +42,7 @@ void obj_short_choice_btn::on_mt_press() {
   if (btn_pos == 0) {
     if (c) c->choice_pressed(*this);
     // The base's dip without its click: the answer has its own sound.
-    btn_pos = btn_delta_pos;
-    btn_step = 0;
-    btn_start_x_scale = image_xscale;
-    btn_start_y_scale = image_yscale;
-    btn_end_x_scale = image_xscale * kDipDepth;
-    btn_end_y_scale = image_yscale * kDipDepth;
-    btn_frozen = 1;
+    start_dip();
   }
   set_buttons_enabled(0, this);
   tc::world().for_each<obj_short_choice_btn>([this](obj_short_choice_btn& b) {
@@ -80,12 +70,12 @@ void obj_short_choice_btn::on_step() {
 }
 
 void obj_short_choice_btn::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   hide_short_help_hand();
   tc::world().for_each<obj_short_choice_btn>([](obj_short_choice_btn& b) { b.mt_enable = 0; });
   if (ShortController* c = par_id.get()) {
-    c->alarm[10] = tc::seconds_to_frames(12);
-    c->event_user(correct == 1 ? 0 : 1);
+    c->arm_idle_hint(12);
+    c->event_user(correct == 1 ? kUserAnswerYes : kUserAnswerNo);
   }
 }
 

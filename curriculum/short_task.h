@@ -22,10 +22,11 @@ class obj_short_choice_btn : public obj_btn {
   void on_mt_press() override;
   /// The pulse and the slide, after the button base's step.
   void on_step() override;
-  /// 15: tells the controller the answer.
+  /// kBtnAction: tells the controller the answer.
   void on_user(int n) override;
   /// Clipped to the scene square.
   void on_draw() override;
+  bool is_answer_button() const override { return true; }
 };
 
 // A square of the target colour, 80 units a side, centred on its position.
@@ -36,7 +37,9 @@ class obj_short_task : public tc::Instance {
   void on_draw() override;
 };
 
-// Sets the soft rectangle clip to the scene square; reset the shader after drawing.
-void clip_to_scene_square();
+// Sets the soft rectangle clip to a square centred on the scene square's centre, `half_side`
+// times g_scale from it each way (the scene square itself by default), with a soft edge
+// `border` units wide; reset the shader after drawing.
+void clip_to_scene_square(double half_side = kSceneHalf, double border = 1);
 
 }  // namespace game

@@ -1,3 +1,4 @@
+#include "curriculum/colour_table.h"
 #include "curriculum/shorts_map.h"
 
 #include <algorithm>

@@ -240,7 +240,7 @@ void obj_btn_lang::on_create() {
 }
 
 void obj_btn_lang::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   if (download == 0) {
     if (locale != global.current_mod) global.hello = 1;
     choose_language_and_leave(locale);
@@ -283,18 +283,20 @@ void obj_btn_lang::on_draw() {
   if (r.picture_exists(spr))
     r.draw_sprite(spr, 0, icon ? x - 20 : x, y, image_xscale - 0.2, image_yscale - 0.2, 0,
                   kLabelTint, 1);
+  // Offline, the no-network sign takes the download sign's place: over the middle it would
+  // hide the language's name.
   int mark = tc::kNoPicture;
-  if (download == 1)
-    mark = load_sprite("spr_download", "UI/lang/download.png");
-  else if (sel == 1)
-    mark = load_sprite("spr_check", "UI/lang/check.png");
-  if (r.picture_exists(mark))
-    r.draw_sprite(mark, 0, x + 90, y - 2, image_xscale, image_yscale);
+  double mark_scale = 1;
   if (grey) {
-    const int sign = load_sprite("spr_no_wifi", "UI/lang/no_wifi.png");
-    if (r.picture_exists(sign))
-      r.draw_sprite(sign, 0, x, y - 3, image_xscale * 0.7, image_yscale * 0.7);
+    mark = load_sprite("spr_no_wifi", "UI/lang/no_wifi.png");
+    mark_scale = 0.6;
+  } else if (download == 1) {
+    mark = load_sprite("spr_download", "UI/lang/download.png");
+  } else if (sel == 1) {
+    mark = load_sprite("spr_check", "UI/lang/check.png");
   }
+  if (r.picture_exists(mark))
+    r.draw_sprite(mark, 0, x + 90, y - 2, image_xscale * mark_scale, image_yscale * mark_scale);
   if (grey) r.reset_shader();
 }
 
@@ -307,7 +309,7 @@ void obj_btn_loc_back::on_create() {
 }
 
 void obj_btn_loc_back::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   const std::string& cur = global.current_mod;
   if (cur == "XX") return;
   if (cur != "en") {
@@ -320,7 +322,7 @@ void obj_btn_loc_back::on_user(int n) {
   room_goto_f(rm_parental);
 }
 
-void obj_btn_loc_back::on_back_key() { event_user(15); }
+void obj_btn_loc_back::on_back_key() { event_user(kBtnAction); }
 
 // ---- the parents' area's language button ----
 
@@ -330,7 +332,7 @@ void obj_btn_lang_menu::on_create() {
 }
 
 void obj_btn_lang_menu::on_user(int n) {
-  if (n == 15) room_goto_f(rm_langSel);
+  if (n == kBtnAction) room_goto_f(rm_langSel);
 }
 
 void obj_btn_lang_menu::on_draw() {

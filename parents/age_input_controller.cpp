@@ -10,6 +10,7 @@
 #include "platform/services/services.h"
 #include "platform/storage/storage.h"
 #include "shell/analytics.h"
+#include "shell/startup.h"
 
 namespace game {
 inline namespace parents {
@@ -54,6 +55,10 @@ void obj_age_input_controller::on_async(const tc::AsyncMap& notice) {
 }
 
 void obj_age_input_controller::return_to_menu() { tc::world().goto_room(NameRoomMenu); }
+
+void install_age_gate() {
+  set_age_gate_maker([] { tc::create<obj_age_input_controller>(0, 0, 0); });
+}
 
 }  // namespace parents
 }  // namespace game

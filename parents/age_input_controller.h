@@ -18,11 +18,15 @@ class obj_age_input_controller : public tc::Instance {
   /// Sets `show_age_window` to 0 and makes itself persistent.
   void on_create() override;
   void on_async(const tc::AsyncMap& notice) override;
+  /// Nothing: the controller only listens and is never seen.
   void on_draw() override {}
 
   // The age was confirmed: straight back to the menu, freeing nothing.
   void return_to_menu();
 };
+
+// Lets the splash make the age-gate controller (the app calls it once at start-up).
+void install_age_gate();
 
 }  // namespace parents
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "parents/age_window.h"
 #include "platform/gfx/renderer.h"
 #include "platform/runtime/world.h"
+#include "shell/draw_utils.h"
 #include "shell/sprites.h"
 
 namespace game {
@@ -254,10 +255,7 @@ void obj_age_input_list::on_draw() {
   if (r.picture_exists(spr_window)) r.draw_sprite(spr_window, 0, x, y);
   if (r.picture_exists(text_year)) r.draw_sprite(text_year, 0, x, y - 180);
 
-  r.set_shader(tc::Shader::shd_rectCutOutSmooth);
-  r.set_uniform("v_rect", static_cast<float>(x - 90), static_cast<float>(y - 75),
-                static_cast<float>(x + 90), static_cast<float>(y + 105));
-  r.set_uniform("f_border", 20);
+  clip_to_rect(x - 90, y - 75, x + 90, y + 105, 20);
   r.set_font(font);
   r.set_text_align(tc::HAlign::Centre, tc::VAlign::Middle);
   const int year = current_year();

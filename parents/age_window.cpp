@@ -35,7 +35,6 @@ constexpr double kConfirmDy = 140;
 constexpr double kLinkInset = 20;
 constexpr double kMaskHalfW = 250, kMaskHalfH = 450;
 constexpr double kBlinkStep = 0.2;
-constexpr double kDip = 0.95;
 constexpr int kAdultAge = 14;
 constexpr int kAgeFontSize = 44;
 
@@ -189,7 +188,7 @@ void obj_age_input_confirm::on_mt_press() {
   if (btn_pos == 0) {
     btn_pos = btn_delta_pos;
     btn_start_scale = image_xscale;
-    btn_end_scale = image_xscale * kDip;
+    btn_end_scale = image_xscale * obj_btn::kDipDepth;
     btn_frozen = 1;
   }
   set_buttons_enabled(0, this);

@@ -206,7 +206,7 @@ void obj_capBtn::set_digit(int digit) {
 void obj_capBtn::on_end_step() { fix_pos(*this); }
 
 void obj_capBtn::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   obj_captcha* g = gate.get();
   if (!g) return;
   g->otvet = num;

@@ -6,6 +6,7 @@
 #include "game/rooms.h"
 #include "platform/gfx/renderer.h"
 #include "platform/runtime/world.h"
+#include "shell/draw_utils.h"
 #include "shell/rooms.h"
 #include "shell/sprites.h"
 #include "shell/swap_room.h"
@@ -35,13 +36,6 @@ void draw_picture(int picture, double x, double y, int colour = tc::kWhite) {
   tc::renderer().draw_sprite(picture, 0, x, y, 1, 1, 0, colour);
 }
 
-void clip(double l, double t, double r, double b, double border) {
-  tc::Renderer& ren = tc::renderer();
-  ren.set_shader(tc::Shader::shd_rectCutOutSmooth);
-  ren.set_uniform("v_rect", static_cast<float>(l), static_cast<float>(t), static_cast<float>(r),
-                  static_cast<float>(b));
-  ren.set_uniform("f_border", static_cast<float>(border));
-}
 }  // namespace
 
 void rm_parental_info_create() {
@@ -79,12 +73,12 @@ void obj_btnBackInfo::on_create() {
 }
 
 void obj_btnBackInfo::on_user(int n) {
-  if (n == 15) room_goto_f(rm_menu);
+  if (n == kBtnAction) room_goto_f(rm_menu);
 }
 
 void obj_btnBackInfo::on_back_key() {
   if (tc::exists<obj_swap_room>()) return;
-  event_user(15);
+  event_user(kBtnAction);
 }
 
 // ---- the list ----
@@ -185,7 +179,7 @@ void obj_color_info::on_create() {
 
 void obj_color_info::on_draw() {
   tc::Renderer& r = tc::renderer();
-  clip(0, kBandTop, kBandRight, kBandBottom, 10);
+  clip_to_rect(0, kBandTop, kBandRight, kBandBottom, 10);
   draw_picture(named_picture("spr_parent_info_shadow"), x + 3, y + 3);
   draw_picture(sprite_index, x, y, color);
   draw_picture(named_picture("spr_parent_info_line"), x, y);
@@ -194,7 +188,7 @@ void obj_color_info::on_draw() {
   for (int i = 0; i < kStarCount; ++i) draw_picture(empty, x + kFirstStarDx + kStarPitch * i, y);
 
   const tc::HitRect stars = info_star_clip(x, y, color_progress);
-  clip(stars.left, stars.top, stars.right, stars.bottom, 1);
+  clip_to_rect(stars.left, stars.top, stars.right, stars.bottom, 1);
   const int full = named_picture("spr_parent_info_star_1");
   for (int i = 0; i < kStarCount; ++i) draw_picture(full, x + kFirstStarDx + kStarPitch * i, y);
   r.reset_shader();

@@ -57,6 +57,7 @@ class obj_scroll_info : public tc::Touchable {
   void on_mt_press() override;
   void on_mt_global_release() override;
   void on_step() override;
+  /// Nothing: the list draws the handle.
   void on_draw() override {}
   tc::HitRect mt_bbox() const override;
 };

@@ -4,8 +4,8 @@
 
 #include "game/globals.h"
 #include "game/rooms.h"
+#include "localisation/lang_room.h"
 #include "platform/gfx/renderer.h"
-#include "platform/runtime/log.h"
 #include "platform/runtime/world.h"
 #include "platform/services/services.h"
 #include "shell/rooms.h"
@@ -33,14 +33,6 @@ struct PlacedLink {
   int type;
   double x;
 };
-
-void create_named(const char* kind, double x, double y, int depth) {
-  if (const tc::KindInfo* k = tc::find_kind(kind)) {
-    tc::world().create(*k, x, y, depth);
-  } else {
-    tc::debug_log(std::string("parents: no ") + kind + " in this build");
-  }
-}
 }  // namespace
 
 std::optional<LegalPage> legal_page(int os_type, int type) {
@@ -75,12 +67,12 @@ void obj_btnBackParental::on_create() {
 }
 
 void obj_btnBackParental::on_user(int n) {
-  if (n == 15) room_goto_f(rm_menu);
+  if (n == kBtnAction) room_goto_f(rm_menu);
 }
 
 void obj_btnBackParental::on_back_key() {
   if (tc::exists<obj_swap_room>()) return;
-  event_user(15);
+  event_user(kBtnAction);
 }
 
 // ---- controller ----
@@ -88,7 +80,7 @@ void obj_btnBackParental::on_back_key() {
 void obj_parent_control::on_create() {
   tc::create<obj_btnSound>(287, 240, kColumnDepth);
   tc::create<obj_btnMusic>(287, 365, kColumnDepth);
-  create_named("obj_btn_lang_menu", 287, 490, kColumnDepth);
+  tc::create<obj_btn_lang_menu>(287, 490, kColumnDepth);
   tc::create<obj_btnOther>(297, 600, kColumnDepth);
 
   const bool ios = global.os_type == tc::kOsIos;

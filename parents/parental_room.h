@@ -26,6 +26,7 @@ class obj_parent_control : public tc::Instance {
 
  public:
   void on_create() override;
+  /// Nothing: the controller only places the controls, which draw themselves.
   void on_draw() override {}
 };
 

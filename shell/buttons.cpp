@@ -13,25 +13,12 @@ namespace game {
 
 TC_REGISTER_KIND(obj_btn);
 
-namespace {
-constexpr double kDipDepth = 0.95;
-
-bool is_answer(const tc::Instance& i) {
-  // The answer buttons live in the curriculum; they are known here by name only.
-  static const tc::KindInfo* answer = nullptr;
-  if (!answer) answer = tc::find_kind("obj_short_choice_btn");
-  return answer && i.is_a(*answer);
-}
-}  // namespace
-
 void set_buttons_enabled(int on, const tc::Instance* except) {
   tc::world().for_each<obj_btn>([&](obj_btn& b) {
-    if (&b == except || is_answer(b)) return;
+    if (&b == except || b.is_answer_button()) return;
     b.mt_enable = on;
   });
 }
-
-bool obj_btn::is_answer_button() const { return is_answer(*this); }
 
 void obj_btn::play_click() {
   if (btn_sfx == 1)
@@ -44,15 +31,19 @@ void obj_btn::on_mt_press() {
   if (btn_frozen == 1) return;
   if (btn_pos == 0) {
     play_click();
-    btn_pos = btn_delta_pos;
-    btn_step = 0;
-    btn_start_x_scale = image_xscale;
-    btn_start_y_scale = image_yscale;
-    btn_end_x_scale = image_xscale * kDipDepth;
-    btn_end_y_scale = image_yscale * kDipDepth;
-    btn_frozen = 1;
+    start_dip();
   }
   set_buttons_enabled(0, this);
+}
+
+void obj_btn::start_dip() {
+  btn_pos = btn_delta_pos;
+  btn_step = 0;
+  btn_start_x_scale = image_xscale;
+  btn_start_y_scale = image_yscale;
+  btn_end_x_scale = image_xscale * kDipDepth;
+  btn_end_y_scale = image_yscale * kDipDepth;
+  btn_frozen = 1;
 }
 
 void obj_btn::on_step() {
@@ -70,7 +61,7 @@ void obj_btn::on_step() {
     btn_step = 0;
     set_buttons_enabled(1, nullptr);
     btn_frozen = 0;
-    event_user(15);
+    event_user(kBtnAction);
   }
 }
 

@@ -1,15 +1,20 @@
 #pragma once
 // The button base: acts on press. A press plays a click, locks every other button and dips
-// the button to 95 % and back over nine frames; its action, user event 15, runs at the end.
+// the button to 95 % and back over nine frames; its action (kBtnAction) runs at the end.
 #include "kit/touchable.h"
 #include "platform/runtime/kind.h"
 
 namespace game {
 
+// User event of a button: its action, run at the end of the dip.
+inline constexpr int kBtnAction = 15;
+
 class obj_btn : public tc::Touchable, public tc::BackKeyListener {
   TC_KIND(obj_btn, tc::Touchable)
 
  public:
+  static constexpr double kDipDepth = 0.95;  // the dip's smallest scale, of the press's
+
   double btn_pos = 0;        // press animation: 0 idle, else 0.1 .. 1
   int btn_frozen = 0;        // 1 while the animation runs; presses ignored
   double btn_delta_pos = 0.1;
@@ -22,17 +27,19 @@ class obj_btn : public tc::Touchable, public tc::BackKeyListener {
   int btn_step = 0;          // animation steps taken since the press
 
   void on_mt_press() override;
-  /// Runs the dip; the ninth step unlocks every button and runs the action.
+  /// Runs the dip; the ninth step unlocks every button and runs the action (kBtnAction).
   void on_step() override;
   void on_room_start() override;
   /// Every button, answer buttons included, becomes touchable again.
   void on_destroy() override;
   void on_draw() override;
 
-  // Answer buttons of the shorts are never locked or unlocked by a press.
-  bool is_answer_button() const;
+  // Answer buttons of the shorts are never locked or unlocked by a press; theirs says true.
+  virtual bool is_answer_button() const { return false; }
   // The click chosen by btn_sfx, through the sound player.
   void play_click();
+  // Starts the dip from the present scale; presses are ignored until it ends.
+  void start_dip();
 };
 
 // Every button but `except` and the answer buttons gets mt_enable = on.

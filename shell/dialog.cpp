@@ -330,7 +330,7 @@ void obj_dlg_btn::on_key_press(int key) {
 }
 
 void obj_dlg_btn::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   auto& scripts = dialog_scripts();
   auto it = scripts.find(use);
   if (it != scripts.end() && it->second) it->second();

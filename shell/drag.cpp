@@ -1,9 +1,11 @@
 #include "shell/drag.h"
 
+#include <cmath>
 #include <string>
 
 #include "game/globals.h"
 #include "platform/input/input.h"
+#include "platform/motion/path.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/world.h"
 
@@ -44,26 +46,26 @@ void obj_drag::on_step() {
   if (md != 1) return;
   x = mt_mouse_x + md_x;
   y = mt_mouse_y + md_y;
-  event_user(15);
+  event_user(kDragMoved);
   const SceneSquare sq = scene_square();
   // The box is read again after every move: a hook may have changed the picture.
   tc::HitRect b = mt_bbox();
   if (b.empty()) return;
   if (b.top < sq.top) {
     y += sq.top - b.top;
-    event_user(15);
+    event_user(kDragMoved);
   } else if (b.bottom > sq.bottom) {
     y -= b.bottom - sq.bottom;
-    event_user(15);
+    event_user(kDragMoved);
   }
   b = mt_bbox();
   if (b.empty()) return;
   if (b.left < sq.left) {
     x += sq.left - b.left;
-    event_user(15);
+    event_user(kDragMoved);
   } else if (b.right > sq.right) {
     x -= b.right - sq.right;
-    event_user(15);
+    event_user(kDragMoved);
   }
 }
 
@@ -76,6 +78,26 @@ void obj_drag::on_key_press(int key) {
   tc::debug_log(std::string("SCALE ") + (image_xscale > 0 ? "1" : image_xscale < 0 ? "-1" : "0"));
 }
 
+// The move hook is for descendants; the base has nothing to do after a move.
 void obj_drag::on_user(int) {}
+
+void obj_drag::glide_to(double tx, double ty, double speed) {
+  tc::Path p;
+  p.add_point(x, y);
+  p.add_point(tx, ty);
+  tc::path_start(*this, p, speed, tc::PathEnd::Stop, true);
+}
+
+bool obj_drag::send_home_or_snap(double home_x, double home_y, double snap, bool snap_near) {
+  if (std::hypot(x - home_x, y - home_y) > snap) {
+    glide_to(home_x, home_y, kReturnSpeed);
+    return true;
+  }
+  if (snap_near) {
+    x = home_x;
+    y = home_y;
+  }
+  return false;
+}
 
 }  // namespace game

@@ -122,6 +122,15 @@ void draw_bbox(const tc::Instance& self) {
                  std::max(top, bottom), drawing_colour());
 }
 
+void clip_to_rect(double left, double top, double right, double bottom, double border) {
+  tc::Renderer& r = tc::renderer();
+  r.set_shader(tc::Shader::shd_rectCutOutSmooth);
+  r.set_uniform("v_rect", static_cast<float>(left), static_cast<float>(top),
+                static_cast<float>(right), static_cast<float>(bottom));
+  r.set_uniform("f_border", static_cast<float>(border));
+}
+
+// No store on this platform asks for a rating, so the script does nothing.
 void rate_us1() {}
 
 double wrap(double v, double m) {

@@ -49,6 +49,10 @@ double fix_dy(const ScrollOwner& owner, int numb, int n);
 // Outlines an instance's bounding rectangle in the current colour.
 void draw_bbox(const tc::Instance& self);
 
+// Limits what is drawn next to the rectangle, fading out over a soft edge `border` units wide
+// (the soft rectangle clip); reset the shader after drawing.
+void clip_to_rect(double left, double top, double right, double bottom, double border);
+
 void rate_us1();
 
 // v modulo m + 1, in 0..m.

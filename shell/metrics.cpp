@@ -39,7 +39,7 @@ void obj_metric_control::on_create() {
   room_time = 0;
   room_count = 0;
   if (auto ini = metric_ini())
-    shorts_first_play = static_cast<int>(ini->read_real("variable", "shorts_first_play", 0));
+    shorts_first_play = ini->read_int("variable", "shorts_first_play", 0, -1, 1);
 }
 
 void obj_metric_control::set_shorts_first_play(int value) {

@@ -25,7 +25,7 @@ void stop_ref(const MusicRef& m) {
 }  // namespace
 
 tc::SoundAsset obj_bg::get_room_music(int /*room*/) const {
-  return tc::audio().find(plimbo_sound_bg);
+  return tc::audio().find(snd_music_bg);
 }
 
 void obj_bg::msc_stop() {

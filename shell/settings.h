@@ -14,6 +14,10 @@ void get_setting();
 // "lang", saves the whole map at once and replaces the copy in memory with what reads back.
 void save_settings();
 
+// True when every key the game reads holds a value it can use as it stands: the check a
+// settings file must pass to be kept when its seal cannot be checked.
+bool settings_map_valid(const nlohmann::ordered_json& m);
+
 // A language code usable in a path: two lower-case letters or "XX"; anything else is "XX".
 std::string safe_lang_code(const std::string& code);
 

@@ -1,19 +1,11 @@
 #include "shell/shell_buttons.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
-
-#include <nlohmann/json.hpp>
-
 #include "game/globals.h"
 #include "platform/gfx/renderer.h"
-#include "platform/runtime/log.h"
 #include "platform/runtime/world.h"
 #include "platform/services/services.h"
-#include "platform/storage/storage.h"
 #include "shell/dialog.h"
+#include "shell/links.h"
 #include "shell/music_bg.h"
 #include "shell/settings.h"
 #include "shell/sprites.h"
@@ -45,35 +37,9 @@ T* first_of() {
   return tc::world().first<T>().get();
 }
 
-std::optional<nlohmann::json> parse_object(const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return std::nullopt;
-  return j;
-}
-
-std::optional<std::string> string_at(const std::optional<nlohmann::json>& j,
-                                     const std::string& key) {
-  if (!j || !j->contains(key) || !(*j)[key].is_string()) return std::nullopt;
-  return (*j)[key].get<std::string>();
-}
 }  // namespace
 
 // ---- links ----
-
-std::string link_setting(const std::string& key, const std::string& fallback) {
-  std::error_code ec;
-  const std::filesystem::path own_path = tc::storage().save_dir() / kLinksFile;
-  if (std::filesystem::exists(own_path, ec)) {
-    std::ifstream in(own_path);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::optional<nlohmann::json> own = parse_object(text);
-    if (!own) tc::debug_log(std::string("unreadable ") + kLinksFile + " in the save folder");
-    if (auto v = string_at(own, key)) return *v;
-  }
-  if (auto v = string_at(parse_object(tc::storage().files().read(kLinksFile)), key)) return *v;
-  return fallback;
-}
 
 std::string store_page_address(int os_type) {
   if (os_type == tc::kOsIos)
@@ -90,12 +56,12 @@ void obj_btn_close::on_create() {
 }
 
 void obj_btn_close::on_user(int n) {
-  if (n == 15) tc::world().event_user(obj, ev);
+  if (n == kBtnAction) tc::world().event_user(obj, ev);
 }
 
 void obj_btn_close::on_back_key() {
   if (tc::exists<obj_swap_room>()) return;
-  event_user(15);
+  event_user(kBtnAction);
 }
 
 // ---- other games ----
@@ -106,7 +72,7 @@ void obj_btnOther::on_create() {
 }
 
 void obj_btnOther::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   if (!tc::os_services().network_available()) {
     open_dialog("no_inet");
     return;
@@ -136,7 +102,7 @@ void obj_btnMusic::on_create() {
 void obj_btnMusic::show() { image_index = global.music; }
 
 void obj_btnMusic::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   global.music = global.music ? 0 : 1;
   save = global.music;
   show();
@@ -172,7 +138,7 @@ void obj_btnSound::on_create() {
 void obj_btnSound::show() { image_index = global.sound; }
 
 void obj_btnSound::on_user(int n) {
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   global.sound = global.sound ? 0 : 1;
   show();
   obj_btnMusic* m = first_of<obj_btnMusic>();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/buttons.h"
+#include "shell/links.h"
 
 namespace game {
 
@@ -53,12 +54,6 @@ class obj_btnSound : public obj_btn {
   void on_draw() override;
   void show();
 };
-
-// Web and store addresses a publisher sets: "links.json" among the included files, whose
-// keys a file of the same name in the save folder overrides.
-inline constexpr const char* kLinksFile = "links.json";
-// The address under `key` ("store_ios", "store_android", "privacy", "terms"), else fallback.
-std::string link_setting(const std::string& key, const std::string& fallback);
 
 // The store page that lists our games for an operating-system type (3 iOS, else Play).
 std::string store_page_address(int os_type);

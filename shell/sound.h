@@ -13,7 +13,7 @@ inline constexpr int kGameSoundGroup = 0;
 inline constexpr int kShellSoundGroup = 1;
 
 // Shell assets by name.
-inline constexpr const char* plimbo_sound_bg = "plimbo_sound_bg";  // background music, looped
+inline constexpr const char* snd_music_bg = "snd_music_bg";        // background music, looped
 inline constexpr const char* snd_click = "snd_click";              // standard button click
 inline constexpr const char* snd_click2 = "snd_click2";            // the second click
 inline constexpr const char* snd_jingle = "snd_jingle";            // the splash jingle

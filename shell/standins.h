@@ -3,8 +3,6 @@
 // rooms as empty rooms.
 #include <string>
 
-// The age-gate controller lived here as a stand-in; its includers still find it through here.
-#include "parents/age_input_controller.h"
 #include "platform/runtime/instance.h"
 
 namespace game {

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <numbers>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "game/globals.h"
 #include "game/rooms.h"
-#include "parents/age_input_controller.h"
 #include "platform/audio/audio.h"
 #include "platform/gfx/renderer.h"
 #include "platform/runtime/frame.h"
@@ -55,6 +55,11 @@ int make_logo_picture() {
   return tc::renderer().create_picture(img, 1, kLogoDotSize / 2, kLogoDotSize / 2);
 }
 
+std::function<void()>& age_gate_maker() {
+  static std::function<void()> make;
+  return make;
+}
+
 std::string project_folder() {
   if (const char* src = std::getenv("TC_SOURCE_DIR")) return src;
   std::error_code ec;
@@ -64,6 +69,8 @@ std::string project_folder() {
 }  // namespace
 
 TC_REGISTER_KIND(obj_start);
+
+void set_age_gate_maker(std::function<void()> make) { age_gate_maker() = std::move(make); }
 
 bool pack_reply_not_ready(const std::string& reply) {
   nlohmann::json j = nlohmann::json::parse(reply, nullptr, false);
@@ -105,7 +112,7 @@ void obj_start::on_create() {
   global.os_type = tc::os_services().os_type();
   alarm[0] = kViewTimer;
 
-  tc::create<obj_age_input_controller>(0, 0, 0);
+  if (age_gate_maker()) age_gate_maker()();
   tc::create<obj_metric_control>(0, 0, 0);
 
   if (global.os_type == 0) {

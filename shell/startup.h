@@ -1,6 +1,7 @@
 #pragma once
 // The start room and its splash: settings, the run counter, the objects that live for the
 // whole run, the white fade-in with the jingle and the logo, then the routing step.
+#include <functional>
 #include <string>
 
 #include "platform/runtime/instance.h"
@@ -46,5 +47,9 @@ void rm_start_create();
 
 // The language-pack readiness reply that sends the splash to the language room.
 bool pack_reply_not_ready(const std::string& reply);
+
+// Makes the age-gate controller, which lives for the whole run; the splash calls it once.
+// The parents' area defines the controller, so app/ fills the hook; unfilled, there is none.
+void set_age_gate_maker(std::function<void()> make);
 
 }  // namespace game

@@ -54,11 +54,15 @@ void back_key_to_all() {
   });
 }
 
+namespace {
+const tc::KindInfo* g_own_pool_kind = nullptr;
+}  // namespace
+
+void set_own_pool_kind(const tc::KindInfo* kind) { g_own_pool_kind = kind; }
+const tc::KindInfo* own_pool_kind() { return g_own_pool_kind; }
+
 bool obj_mtPool::standing_down() {
-  // Short 1 brings its own pool; it is known here by name only.
-  static const tc::KindInfo* other = nullptr;
-  if (!other) other = tc::find_kind("obj_short_1_mtPool");
-  return other && tc::world().count(*other) > 0;
+  return g_own_pool_kind && tc::world().count(*g_own_pool_kind) > 0;
 }
 
 void obj_mtPool::on_create() { persistent = true; }

@@ -70,4 +70,9 @@ class obj_mtPool : public tc::Instance {
 // Hands the back key, now, to every instance that mixes in the listener.
 void back_key_to_all();
 
+// A short that brings its own touch pool (short 1) registers the pool's kind here: while one
+// exists this pool stands down, and whatever freezes the pools freezes it too. Null: none.
+void set_own_pool_kind(const tc::KindInfo* kind);
+const tc::KindInfo* own_pool_kind();
+
 }  // namespace game

@@ -90,7 +90,7 @@ void obj_btn_restart::on_create() {
 
 void obj_btn_restart::on_user(int n) {
   obj_btn::on_user(n);
-  if (n != 15) return;
+  if (n != kBtnAction) return;
   const bool tall = global.game_height - global.game_width >= 400;
   global.g_scale = tall ? global.game_width / 640 : 1;
   tc::world().goto_room(tc::world().current_room());

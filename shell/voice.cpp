@@ -29,6 +29,11 @@ VoiceFileFinder& finder_slot() {
   return finder;
 }
 
+VoiceOpenedListener& opened_slot() {
+  static VoiceOpenedListener listener;
+  return listener;
+}
+
 std::optional<std::filesystem::path> default_find(const std::string& relative) {
   auto slash = relative.find('/');
   if (slash != std::string::npos) {
@@ -85,6 +90,10 @@ std::string voice_path(const std::string& code, const std::string& name) {
 }
 
 void set_voice_file_finder(VoiceFileFinder finder) { finder_slot() = std::move(finder); }
+
+void set_voice_opened_listener(VoiceOpenedListener listener) {
+  opened_slot() = std::move(listener);
+}
 
 std::optional<std::filesystem::path> find_voice_file(const std::string& relative) {
   if (!tc::is_safe_relative_path(relative)) return std::nullopt;
@@ -153,8 +162,12 @@ void obj_fsnd::start_line() {
   std::string path = voice_path(global.current_mod, name);
   std::optional<std::filesystem::path> file = find_voice_file(path);
   if (!file) {
+    const std::string wanted = path;
     path = voice_path("en", name);
     file = find_voice_file(path);
+    // "XX" has no pack to lack a line; any other language's pack should have had it.
+    if (file && wanted != path && wanted.rfind("XX/", 0) != 0)
+      tc::debug_log("voice line not in its language, English instead: " + wanted);
   }
   if (!file) {
     tc::debug_log("voice line missing: " + name);
@@ -163,6 +176,7 @@ void obj_fsnd::start_line() {
     return;
   }
   f_name = path;
+  if (opened_slot()) opened_slot()(f_name);
   stream = tc::audio().open_stream(file->string());
   sound = tc::audio().play_stream(stream, kVoicePriority);
   tc::audio().set_gain(sound, global.sound);

@@ -94,4 +94,9 @@ using VoiceFileFinder = std::function<std::optional<std::filesystem::path>(const
 void set_voice_file_finder(VoiceFileFinder finder);
 std::optional<std::filesystem::path> find_voice_file(const std::string& relative);
 
+// Hears the path of every voice line as it starts ("de/shorts_g8_p1_v2.ogg"); plain records
+// are not voice lines. The program's --log-voice prints them.
+using VoiceOpenedListener = std::function<void(const std::string& path)>;
+void set_voice_opened_listener(VoiceOpenedListener listener);
+
 }  // namespace game

@@ -2,14 +2,15 @@
 # and an installer that fetches only the missing ones (as root, or through sudo).
 TC_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev libpng-dev
   libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
   libopenal-dev libvorbis-dev
   libharfbuzz-dev libfreetype-dev libfontconfig-dev libicu-dev
   fonts-noto-core fonts-noto-cjk
   libbox2d-dev libsodium-dev libcurl4-openssl-dev nlohmann-json3-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  sox libsox-fmt-all espeak-ng python3
+  sox libsox-fmt-all espeak-ng python3 librsvg2-bin
+  clang libclang-rt-dev
 )
 
 tc_install_deps() {

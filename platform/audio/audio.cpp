@@ -90,7 +90,7 @@ std::unique_ptr<Audio> Audio::open(AudioOutput wanted, int max_voices) {
   if (wanted == AudioOutput::device) {
     mixer = open_openal_device();
     if (!mixer) {
-      debug_log("audio: no sound device, playing headless");
+      debug_log("audio: no sound device; the game plays without sound");
       got = AudioOutput::loopback;
     }
   }

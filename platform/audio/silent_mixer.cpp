@@ -38,6 +38,7 @@ class SilentMixer final : public Mixer {
     s.processed = 0;
     return out;
   }
+  // Nothing is heard, so a gain changes nothing; the audio layer keeps the asset's gain itself.
   void set_gain(unsigned, float) override {}
   void set_pitch(unsigned source, float pitch) override { sources_[source].pitch = pitch; }
   void play(unsigned source) override {

@@ -45,6 +45,7 @@ class NullRenderer : public Renderer {
   void backend_free_picture(PictureId id) override;
   Image backend_read_picture(PictureId id) override;
   bool backend_create_surface(SurfaceId, int, int) override { return true; }
+  // Surfaces here are the base's bookkeeping only; there is nothing of the backend's to free.
   void backend_free_surface(SurfaceId) override {}
   void backend_picture_from_surface(PictureId id, SurfaceId s, int x, int y, int w, int h) override;
   void backend_target(const TargetSpec& target) override { target_ = target.id; }
@@ -58,6 +59,7 @@ class NullRenderer : public Renderer {
   void backend_surface_quad(SurfaceId s, const SpriteQuad& q) override;
   void backend_triangles(Primitive kind, std::span<const Vertex> v, PictureId tex, int frame,
                          int frame_width) override;
+  // No window to show the frame in.
   void backend_present() override {}
   Image backend_read_window() override { return Image(window_w_, window_h_); }
 

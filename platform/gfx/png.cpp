@@ -1,9 +1,10 @@
 #include "platform/gfx/png.h"
 
-#include <cstring>
+#include <png.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
+#include <cstring>
+#include <fstream>
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
@@ -11,49 +12,59 @@ namespace tc {
 namespace {
 // Larger pictures than this are refused before decoding: no art in the game comes near it,
 // and a corrupt header must not make us allocate gigabytes.
-constexpr int kMaxSide = 8192;
-
-bool take(stbi_uc* data, int w, int h, Image& out, std::string& error) {
-  if (!data) {
-    const char* why = stbi_failure_reason();
-    error = why && *why ? why : "unreadable";
-    return false;
-  }
-  out = Image(w, h);
-  std::memcpy(out.rgba.data(), data, out.rgba.size());
-  stbi_image_free(data);
-  return true;
-}
+constexpr uint32_t kMaxSide = 8192;
+// A file larger than this is no picture of ours and is not read.
+constexpr size_t kMaxFileBytes = 64u << 20;
 }  // namespace
 
 bool decode_image_file(const std::string& path, Image& out, std::string& error) {
-  int w = 0, h = 0, n = 0;
-  if (!stbi_info(path.c_str(), &w, &h, &n)) {
-    const char* why = stbi_failure_reason();
-    error = why ? why : "cannot open";
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) {
+    error = "cannot open";
     return false;
   }
-  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
-    error = "size out of range";
+  const std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<uint64_t>(size) > kMaxFileBytes) {
+    error = size < 0 ? "cannot read" : "file too large";
     return false;
   }
-  stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-  return take(data, w, h, out, error);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), size)) {
+    error = "cannot read";
+    return false;
+  }
+  return decode_image_memory(bytes.data(), bytes.size(), out, error);
 }
 
+// libpng, which is hardened against hostile files: the decoder used before read memory it
+// had never written for some damaged files, so one file could decode differently twice.
 bool decode_image_memory(const void* bytes, size_t size, Image& out, std::string& error) {
-  int w = 0, h = 0, n = 0;
-  auto* p = static_cast<const stbi_uc*>(bytes);
-  int len = static_cast<int>(size);
-  if (!stbi_info_from_memory(p, len, &w, &h, &n)) {
-    error = "not a picture";
+  if (size > kMaxFileBytes) {
+    error = "file too large";
     return false;
   }
-  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes, size)) {
+    error = image.message[0] ? image.message : "not a picture";
+    png_image_free(&image);
+    return false;
+  }
+  if (image.width < 1 || image.height < 1 || image.width > kMaxSide || image.height > kMaxSide) {
+    png_image_free(&image);
     error = "size out of range";
     return false;
   }
-  return take(stbi_load_from_memory(p, len, &w, &h, &n, 4), w, h, out, error);
+  image.format = PNG_FORMAT_RGBA;
+  Image decoded(static_cast<int>(image.width), static_cast<int>(image.height));
+  if (!png_image_finish_read(&image, nullptr, decoded.rgba.data(), 0, nullptr)) {
+    error = image.message[0] ? image.message : "unreadable";
+    png_image_free(&image);
+    return false;
+  }
+  out = std::move(decoded);
+  return true;
 }
 
 bool write_png(const std::string& path, const Image& image) {

@@ -6,7 +6,7 @@
 
 namespace tc {
 
-// Decodes a PNG (or any format stb_image knows) into RGBA; false with a reason on failure.
+// Decodes a PNG into RGBA (libpng); false with a reason on failure.
 bool decode_image_file(const std::string& path, Image& out, std::string& error);
 bool decode_image_memory(const void* data, size_t size, Image& out, std::string& error);
 bool write_png(const std::string& path, const Image& image);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace tc {
@@ -64,6 +66,29 @@ ScriptParse parse_input_script(const std::string& text) {
     result.events.push_back(e);
   }
   return result;
+}
+
+ScriptParse read_input_script(const std::string& path) {
+  ScriptParse result;
+  auto fail = [&](const std::string& why) {
+    result.error = "input script '" + path + "' " + why;
+    return result;
+  };
+  std::error_code ec;
+  auto type = std::filesystem::status(path, ec).type();
+  if (type == std::filesystem::file_type::directory) return fail("is a folder, not a file");
+  // Pipes are read too (a script given as <(...)), up to the same limit as files.
+  std::ifstream in(path, std::ios::binary);
+  if (ec || !in) return fail("cannot be read");
+  std::string text;
+  char buf[64 * 1024];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    text.append(buf, static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes)
+      return fail("is larger than " + std::to_string(kMaxScriptBytes) + " bytes");
+  }
+  if (in.bad()) return fail("cannot be read");
+  return parse_input_script(text);
 }
 
 InputScript::InputScript(std::vector<ScriptEvent> events) : events_(std::move(events)) {

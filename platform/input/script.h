@@ -28,6 +28,16 @@ struct ScriptParse {
 
 ScriptParse parse_input_script(const std::string& text);
 
+// No script the game is tested with comes near this many bytes.
+inline constexpr uint64_t kMaxScriptBytes = 16u << 20;
+// Reads and parses the script file at `path`; a folder, more than kMaxScriptBytes or a file
+// that cannot be read is an error, as bad text is.
+ScriptParse read_input_script(const std::string& path);
+
+// A run with no frame limit ends after the script's last event; one hour of play is the
+// longest such run, so a stray frame number cannot keep a headless run going for ever.
+inline constexpr uint64_t kMaxUnlimitedScriptFrames = 60ull * 60 * 60;
+
 class InputScript {
  public:
   InputScript() = default;

@@ -11,8 +11,11 @@ namespace tc {
 
 using LogSink = std::function<void(std::string_view line)>;
 
-// Writes one line (no trailing newline needed).
+// Writes one line (no trailing newline needed). Control characters in it are written as
+// escapes (\n, \x1b, \u0085), so every call is exactly one line of the log.
 void debug_log(std::string_view line);
+// The line as debug_log writes it.
+std::string escape_log_line(std::string_view line);
 
 // Adds a sink; returns an id for remove_log_sink.
 int add_log_sink(LogSink sink);

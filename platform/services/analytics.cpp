@@ -1,5 +1,6 @@
 #include "platform/runtime/log.h"
 #include "platform/services/real_services.h"
+#include "platform/storage/files.h"
 
 namespace tc {
 
@@ -7,7 +8,7 @@ FileAnalytics::FileAnalytics(std::filesystem::path save_dir)
     : path_(std::move(save_dir) / "analytics.jsonl") {
   std::error_code ec;
   std::filesystem::create_directories(path_.parent_path(), ec);
-  file_ = std::fopen(path_.c_str(), "ab");
+  file_ = open_private_file(path_, true);
   if (!file_) debug_log("analytics: cannot open analytics.jsonl; events are not kept");
 }
 

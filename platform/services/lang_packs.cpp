@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/runtime/log.h"
+#include "platform/services/pack_manifest.h"
 #include "platform/services/real_services.h"
 #include "platform/storage/files.h"
 
@@ -13,69 +14,9 @@ namespace tc {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kManifest = "manifest.json";
-constexpr size_t kManifestLimit = 1 << 20;
 constexpr uint64_t kProgressStep = 32 * 1024;
 
-struct PackFile {
-  std::string name;
-  uint64_t size = 0;
-  std::string sha256;
-};
-
 std::string reply(const char* r) { return nlohmann::json{{"r", r}}.dump(); }
-
-bool is_pack_file_name(const std::string& name) {
-  if (name.empty() || name.front() == '.' || name.size() > 128 || name == kManifest) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
-  });
-}
-
-bool is_hex64(const std::string& s) {
-  return s.size() == 64 && std::all_of(s.begin(), s.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         });
-}
-
-// The files a manifest lists, or nothing (and `why`) when it is not a manifest of `code`.
-std::optional<std::vector<PackFile>> parse_manifest(const std::string& text,
-                                                    const std::string& code, std::string& why) {
-  auto j = nlohmann::json::parse(text, nullptr, false);
-  if (!j.is_object() || !j.contains("files") || !j["files"].is_array()) {
-    why = "manifest is not readable";
-    return std::nullopt;
-  }
-  if (j.value("code", "") != code) {
-    why = "manifest is for another language";
-    return std::nullopt;
-  }
-  std::vector<PackFile> files;
-  for (const auto& f : j["files"]) {
-    if (!f.is_object() || !f.contains("name") || !f["name"].is_string() || !f.contains("size") ||
-        !f["size"].is_number_unsigned() || !f.contains("sha256") || !f["sha256"].is_string()) {
-      why = "manifest entry is malformed";
-      return std::nullopt;
-    }
-    PackFile p{f["name"].get<std::string>(), f["size"].get<uint64_t>(),
-               f["sha256"].get<std::string>()};
-    if (!is_pack_file_name(p.name) || !is_hex64(p.sha256)) {
-      why = "manifest entry has a bad name or checksum";
-      return std::nullopt;
-    }
-    for (const auto& seen : files)
-      if (seen.name == p.name) {
-        why = "manifest lists a file twice";
-        return std::nullopt;
-      }
-    files.push_back(std::move(p));
-  }
-  if (files.empty()) {
-    why = "manifest lists no files";
-    return std::nullopt;
-  }
-  return files;
-}
 
 std::string sha256_of_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -112,6 +53,7 @@ struct Transfer {
   std::string* memory = nullptr;
   std::FILE* file = nullptr;
   uint64_t limit = 0;
+  std::string over_limit_reason;  // what the log says when the limit stopped the transfer
   uint64_t received = 0;
   bool over_limit = false;
   std::atomic<bool>* cancelled = nullptr;
@@ -160,7 +102,7 @@ std::string fetch(const std::string& url, Transfer& t) {
   CURLcode rc = curl_easy_perform(curl);
   curl_easy_cleanup(curl);
   if (rc == CURLE_OK) return {};
-  if (t.over_limit) return "more bytes than the manifest lists";
+  if (t.over_limit) return t.over_limit_reason;
   if (t.cancelled->load()) return "cancelled";
   return *error ? error : curl_easy_strerror(rc);
 }
@@ -207,7 +149,7 @@ std::string DownloadingLangPacks::list_next() {
 // A pack is ready when its verified manifest stands in its folder and every file it lists
 // is there at its size; the manifest is written last, after every file was checked.
 bool DownloadingLangPacks::is_ready(const std::string& code) const {
-  auto text = read_whole_file(packs_ / code / kManifest);
+  auto text = read_whole_file(packs_ / code / kManifestFile, kManifestLimit);
   if (!text) return false;
   std::string why;
   auto files = parse_manifest(*text, code, why);
@@ -300,8 +242,9 @@ void DownloadingLangPacks::run(std::string code) {
   Transfer mt;
   mt.memory = &manifest_text;
   mt.limit = kManifestLimit;
+  mt.over_limit_reason = "larger than " + std::to_string(kManifestLimit) + " bytes";
   mt.cancelled = &cancelled_;
-  std::string err = fetch(base_ + "/" + code + "/" + kManifest, mt);
+  std::string err = fetch(base_ + "/" + code + "/" + kManifestFile, mt);
   if (!err.empty()) return fail("manifest: " + err);
   std::string why;
   auto files = parse_manifest(manifest_text, code, why);
@@ -338,6 +281,7 @@ void DownloadingLangPacks::run(std::string code) {
     Transfer t;
     t.file = out;
     t.limit = f.size;
+    t.over_limit_reason = "more bytes than the manifest lists";
     t.cancelled = &cancelled_;
     uint64_t last_posted = 0;
     t.on_bytes = [&](uint64_t got) {
@@ -358,7 +302,7 @@ void DownloadingLangPacks::run(std::string code) {
     done += f.size;
     if (!progress(done)) return fail("cancelled");
   }
-  if (!write_atomic(staging / kManifest, manifest_text)) return fail("cannot write the manifest");
+  if (!write_atomic(staging / kManifestFile, manifest_text)) return fail("cannot write the manifest");
   if (cancelled_) return fail("cancelled");
 
   // Swap the verified folder in; the old pack goes only once the new one stands.

@@ -6,6 +6,7 @@
 #include "platform/runtime/log.h"
 #include "platform/services/fakes.h"
 #include "platform/services/real_services.h"
+#include "platform/storage/files.h"
 
 namespace tc {
 namespace fs = std::filesystem;
@@ -38,7 +39,7 @@ std::shared_ptr<void> install_debug_log_file(const fs::path& save_dir) {
   fs::create_directories(save_dir, ec);
   fs::rename(save_dir / "debug.log", save_dir / "debug.previous.log", ec);
   auto log = std::make_shared<DebugLogFile>();
-  log->file = std::fopen((save_dir / "debug.log").c_str(), "wb");
+  log->file = open_private_file(save_dir / "debug.log", false);
   if (!log->file) {
     debug_log("debug log: cannot open debug.log in the save folder");
     return nullptr;

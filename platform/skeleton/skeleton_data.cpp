@@ -1,12 +1,14 @@
 #include "platform/skeleton/skeleton_data.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/runtime/log.h"
+#include "platform/storage/files.h"
+#include "platform/storage/json_text.h"
 
 namespace tc {
 
@@ -89,11 +91,23 @@ std::string join(std::string_view folder, const std::string& name) {
   return s + name;
 }
 
+// Names to indexes while a file is read, so that a file with many bones, slots or
+// attachments reads in linear time.
+struct Names {
+  std::unordered_map<std::string, int> bones, slots, attachments;
+  std::unordered_set<std::string> animations;
+};
+
+int index_of(const std::unordered_map<std::string, int>& names, const std::string& name) {
+  auto it = names.find(name);
+  return it == names.end() ? -1 : it->second;
+}
+
 void check_frame(double f, double duration, const std::string& anim) {
   if (f < 0 || f > duration) throw BadSkeleton("key outside animation \"" + anim + "\"");
 }
 
-void read_bone_keys(SkeletonData& d, AnimationData& a, const json& bones) {
+void read_bone_keys(const Names& names, AnimationData& a, const json& bones) {
   if (!bones.is_object()) throw BadSkeleton("animation bones are not a map");
   static const std::pair<const char*, BoneChannel> kChannels[] = {
       {"x", BoneChannel::X},
@@ -102,7 +116,7 @@ void read_bone_keys(SkeletonData& d, AnimationData& a, const json& bones) {
       {"scale_x", BoneChannel::ScaleX},
       {"scale_y", BoneChannel::ScaleY}};
   for (auto it = bones.begin(); it != bones.end(); ++it) {
-    int bone = d.find_bone(it.key());
+    int bone = index_of(names.bones, it.key());
     if (bone < 0) throw BadSkeleton("animation keys unknown bone \"" + it.key() + "\"");
     if (!it->is_array()) throw BadSkeleton("bone keys are not a list");
     for (const auto& [key, channel] : kChannels) {
@@ -121,10 +135,11 @@ void read_bone_keys(SkeletonData& d, AnimationData& a, const json& bones) {
   }
 }
 
-void read_slot_keys(SkeletonData& d, AnimationData& a, const json& slots) {
+void read_slot_keys(const SkeletonData& d, const Names& names, AnimationData& a,
+                    const json& slots) {
   if (!slots.is_object()) throw BadSkeleton("animation slots are not a map");
   for (auto it = slots.begin(); it != slots.end(); ++it) {
-    int slot = d.find_slot(it.key());
+    int slot = index_of(names.slots, it.key());
     if (slot < 0) throw BadSkeleton("animation keys unknown slot \"" + it.key() + "\"");
     if (!it->is_array()) throw BadSkeleton("slot keys are not a list");
     const SlotSetup& s = d.slots[slot];
@@ -142,7 +157,7 @@ void read_slot_keys(SkeletonData& d, AnimationData& a, const json& slots) {
         int idx = -1;
         if (!v.is_null()) {
           if (!v.is_string()) throw BadSkeleton("attachment key is not a name");
-          idx = d.find_attachment(v.get<std::string>());
+          idx = index_of(names.attachments, v.get<std::string>());
           if (idx < 0) throw BadSkeleton("unknown attachment \"" + v.get<std::string>() + "\"");
         }
         attach.keys.push_back(AttachmentKey{f, idx});
@@ -161,15 +176,16 @@ SkeletonAsset build(const json& root, std::string_view source, std::string_view 
   if (!root.is_object()) throw BadSkeleton("not an object");
   auto d = std::make_shared<SkeletonData>();
   d->source = std::string(source);
+  Names names;
 
   for (const json& b : array_at(root, "bones", true)) {
     if (!b.is_object()) throw BadSkeleton("bone is not an object");
     BoneSetup bone;
     bone.name = name_of(b, "bone");
-    if (d->find_bone(bone.name) >= 0) throw BadSkeleton("two bones named \"" + bone.name + "\"");
+    if (names.bones.count(bone.name)) throw BadSkeleton("two bones named \"" + bone.name + "\"");
     if (b.contains("parent") && !b["parent"].is_null()) {
       if (!b["parent"].is_string()) throw BadSkeleton("bone parent is not a name");
-      bone.parent = d->find_bone(b["parent"].get<std::string>());
+      bone.parent = index_of(names.bones, b["parent"].get<std::string>());
       // Parents come first, so posing can walk the list once.
       if (bone.parent < 0) throw BadSkeleton("bone \"" + bone.name + "\" before its parent");
     }
@@ -178,6 +194,7 @@ SkeletonAsset build(const json& root, std::string_view source, std::string_view 
     bone.rotation = num(b, "rotation", 0);
     bone.scale_x = num(b, "scale_x", 1);
     bone.scale_y = num(b, "scale_y", 1);
+    names.bones.emplace(bone.name, static_cast<int>(d->bones.size()));
     d->bones.push_back(std::move(bone));
   }
   if (d->bones.empty()) throw BadSkeleton("no bones");
@@ -186,7 +203,7 @@ SkeletonAsset build(const json& root, std::string_view source, std::string_view 
     if (!at.is_object()) throw BadSkeleton("attachment is not an object");
     AttachmentData a;
     a.name = name_of(at, "attachment");
-    if (d->find_attachment(a.name) >= 0)
+    if (!names.attachments.emplace(a.name, static_cast<int>(d->attachments.size())).second)
       throw BadSkeleton("two attachments named \"" + a.name + "\"");
     auto pic = at.find("picture");
     if (pic == at.end() || !pic->is_string() || pic->get<std::string>().empty())
@@ -207,14 +224,15 @@ SkeletonAsset build(const json& root, std::string_view source, std::string_view 
     if (!s.is_object()) throw BadSkeleton("slot is not an object");
     SlotSetup slot;
     slot.name = name_of(s, "slot");
-    if (d->find_slot(slot.name) >= 0) throw BadSkeleton("two slots named \"" + slot.name + "\"");
+    if (!names.slots.emplace(slot.name, static_cast<int>(d->slots.size())).second)
+      throw BadSkeleton("two slots named \"" + slot.name + "\"");
     auto bone = s.find("bone");
     if (bone == s.end() || !bone->is_string()) throw BadSkeleton("slot without a bone");
-    slot.bone = d->find_bone(bone->get<std::string>());
+    slot.bone = index_of(names.bones, bone->get<std::string>());
     if (slot.bone < 0) throw BadSkeleton("slot \"" + slot.name + "\" on an unknown bone");
     if (s.contains("attachment") && !s["attachment"].is_null()) {
       if (!s["attachment"].is_string()) throw BadSkeleton("slot attachment is not a name");
-      slot.attachment = d->find_attachment(s["attachment"].get<std::string>());
+      slot.attachment = index_of(names.attachments, s["attachment"].get<std::string>());
       if (slot.attachment < 0) throw BadSkeleton("slot \"" + slot.name + "\" unknown attachment");
     }
     slot.colour = colour_of(s, 0xFFFFFF);
@@ -226,11 +244,11 @@ SkeletonAsset build(const json& root, std::string_view source, std::string_view 
     if (!an.is_object()) throw BadSkeleton("animation is not an object");
     AnimationData a;
     a.name = name_of(an, "animation");
-    if (d->find_animation(a.name)) throw BadSkeleton("two animations named \"" + a.name + "\"");
+    if (!names.animations.insert(a.name).second) throw BadSkeleton("two animations named \"" + a.name + "\"");
     a.duration = num(an, "duration", 0);
     if (!(a.duration >= 1)) throw BadSkeleton("animation \"" + a.name + "\" shorter than a frame");
-    if (an.contains("bones")) read_bone_keys(*d, a, an["bones"]);
-    if (an.contains("slots")) read_slot_keys(*d, a, an["slots"]);
+    if (an.contains("bones")) read_bone_keys(names, a, an["bones"]);
+    if (an.contains("slots")) read_slot_keys(*d, names, a, an["slots"]);
     for (const json& e : array_at(an, "events", false)) {
       if (!e.is_object()) throw BadSkeleton("event is not an object");
       EventKey k{num(e, "frame", 0), name_of(e, "event")};
@@ -253,8 +271,10 @@ SkeletonAsset build(const json& root, std::string_view source, std::string_view 
 SkeletonAsset parse_skeleton(std::string_view text, std::string_view source,
                              std::string_view folder, const PictureLoader& load_picture) {
   try {
-    json root = json::parse(text.begin(), text.end());
-    return build(root, source, folder, load_picture);
+    std::string why;
+    std::optional<json> root = parse_json(text, &why);
+    if (!root) throw BadSkeleton(why);
+    return build(*root, source, folder, load_picture);
   } catch (const BadSkeleton& e) {
     debug_log("skeleton " + std::string(source) + " is malformed: " + e.what());
   } catch (const json::exception& e) {
@@ -265,11 +285,9 @@ SkeletonAsset parse_skeleton(std::string_view text, std::string_view source,
 
 namespace {
 bool read_text(const std::string& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
+  auto bytes = read_whole_file(file, kMaxSkeletonBytes);
+  if (!bytes) return false;
+  out = std::move(*bytes);
   return true;
 }
 std::string folder_of(const std::string& path) {

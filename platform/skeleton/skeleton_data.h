@@ -120,6 +120,9 @@ SkeletonAsset fallback_skeleton(std::string source = {});
 SkeletonAsset parse_skeleton(std::string_view text, std::string_view source,
                              std::string_view folder, const PictureLoader& load_picture);
 
+// A skeleton file larger than this is refused unread.
+inline constexpr size_t kMaxSkeletonBytes = 8u << 20;
+
 // Reads a skeleton file; its pictures are looked for in the file's own folder. A file
 // that cannot be read gives one debug line and the stand-in.
 SkeletonAsset load_skeleton_file(const std::string& file, const PictureLoader& load_picture);

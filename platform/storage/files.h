@@ -1,5 +1,6 @@
 #pragma once
 // File primitives shared by the storage layer: whole-file reads and crash-safe writes.
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -8,8 +9,19 @@
 
 namespace tc {
 
-// The whole file, or nothing when it is missing or cannot be read.
-std::optional<std::string> read_whole_file(const std::filesystem::path& path);
+// Reads of files that may come from outside stop here unless the caller allows more.
+inline constexpr size_t kReadLimit = 64u << 20;
+
+// The whole file, or nothing when it is missing, is no plain file (a folder, a pipe), holds
+// more than `max_bytes` or cannot be read; `why` then says which in a few words.
+std::optional<std::string> read_whole_file(const std::filesystem::path& path,
+                                           size_t max_bytes = kReadLimit,
+                                           std::string* why = nullptr);
+
+// Opens a file for writing (appending, or from empty) that only its owner may read, as
+// every file of the save folder is; a file left readable by others is made private too.
+// Nothing when it cannot be opened.
+std::FILE* open_private_file(const std::filesystem::path& path, bool append);
 
 // A name that stays inside its folder: no separators, no "." or "..", no NUL, not empty.
 bool is_plain_file_name(std::string_view name);

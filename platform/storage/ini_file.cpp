@@ -1,5 +1,6 @@
 #include "platform/storage/ini_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -58,8 +59,9 @@ std::optional<double> parse_real(std::string_view text) {
   return v;
 }
 
+// A name that reads back as written: a key starting with ';' or '#' would read as a comment.
 bool is_valid_name(std::string_view s) {
-  if (s.empty() || trim(s) != s) return false;
+  if (s.empty() || trim(s) != s || s.front() == ';' || s.front() == '#') return false;
   for (char c : s)
     if (c == '\n' || c == '\r' || c == '=' || c == '[' || c == ']') return false;
   return true;
@@ -73,24 +75,22 @@ std::string format_real(double value) {
 }
 
 IniFile::IniFile(fs::path path) : path_(std::move(path)) {
-  auto bytes = read_whole_file(path_);
-  if (!bytes) return;
+  std::string why;
+  auto bytes = read_whole_file(path_, kMaxIniBytes, &why);
+  if (!bytes) {
+    if (why != "missing") debug_log("ini: " + path_.filename().string() + " " + why + "; read as empty");
+    return;
+  }
   std::string_view rest = *bytes;
   Section* current = nullptr;
-  int line_no = 0;
   int bad_lines = 0;
   while (!rest.empty()) {
     size_t nl = rest.find('\n');
     std::string_view line = trim(rest.substr(0, nl));
     rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
-    ++line_no;
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[' && line.back() == ']') {
-      std::string name(trim(line.substr(1, line.size() - 2)));
-      current = nullptr;
-      for (auto& s : sections_)
-        if (s.name == name) current = &s;
-      if (!current) current = &sections_.emplace_back(Section{name, {}});
+      current = &section_named(trim(line.substr(1, line.size() - 2)));
       continue;
     }
     size_t eq = line.find('=');
@@ -98,15 +98,7 @@ IniFile::IniFile(fs::path path) : path_(std::move(path)) {
       ++bad_lines;
       continue;
     }
-    std::string key(trim(line.substr(0, eq)));
-    std::string value(trim(line.substr(eq + 1)));
-    bool replaced = false;
-    for (auto& e : current->entries)
-      if (e.key == key) {
-        e.value = value;
-        replaced = true;
-      }
-    if (!replaced) current->entries.push_back({key, value});
+    entry_named(*current, trim(line.substr(0, eq))).value = std::string(trim(line.substr(eq + 1)));
   }
   if (bad_lines > 0) {
     debug_log("ini: " + path_.filename().string() + " has " + std::to_string(bad_lines) +
@@ -114,13 +106,24 @@ IniFile::IniFile(fs::path path) : path_(std::move(path)) {
   }
 }
 
+IniFile::Section& IniFile::section_named(std::string_view name) {
+  auto [it, added] = section_index_.emplace(std::string(name), sections_.size());
+  if (added) sections_.push_back(Section{std::string(name), {}, {}});
+  return sections_[it->second];
+}
+
+IniFile::Entry& IniFile::entry_named(Section& section, std::string_view key) {
+  auto [it, added] = section.index.emplace(std::string(key), section.entries.size());
+  if (added) section.entries.push_back(Entry{std::string(key), {}});
+  return section.entries[it->second];
+}
+
 const std::string* IniFile::find(std::string_view section, std::string_view key) const {
-  for (const auto& s : sections_) {
-    if (s.name != section) continue;
-    for (const auto& e : s.entries)
-      if (e.key == key) return &e.value;
-  }
-  return nullptr;
+  auto s = section_index_.find(std::string(section));
+  if (s == section_index_.end()) return nullptr;
+  const Section& sec = sections_[s->second];
+  auto e = sec.index.find(std::string(key));
+  return e == sec.index.end() ? nullptr : &sec.entries[e->second].value;
 }
 
 bool IniFile::has(std::string_view section, std::string_view key) const {
@@ -134,6 +137,14 @@ double IniFile::read_real(std::string_view section, std::string_view key, double
   debug_log("ini: " + path_.filename().string() + " [" + std::string(section) + "] " +
             std::string(key) + " is not a number");
   return fallback;
+}
+
+int IniFile::read_int(std::string_view section, std::string_view key, int fallback, int lo,
+                      int hi) const {
+  if (!find(section, key)) return fallback;
+  double v = read_real(section, key, std::nan(""));
+  if (std::isnan(v)) return fallback;
+  return static_cast<int>(std::clamp(std::trunc(v), static_cast<double>(lo), static_cast<double>(hi)));
 }
 
 std::string IniFile::read_string(std::string_view section, std::string_view key,
@@ -161,15 +172,7 @@ bool IniFile::store(std::string_view section, std::string_view key, std::string 
               std::string(key) + "\"");
     return false;
   }
-  Section* sec = nullptr;
-  for (auto& s : sections_)
-    if (s.name == section) sec = &s;
-  if (!sec) sec = &sections_.emplace_back(Section{std::string(section), {}});
-  Entry* entry = nullptr;
-  for (auto& e : sec->entries)
-    if (e.key == key) entry = &e;
-  if (!entry) entry = &sec->entries.emplace_back(Entry{std::string(key), {}});
-  entry->value = std::move(value);
+  entry_named(section_named(section), key).value = std::move(value);
   return write_atomic(path_, text());
 }
 

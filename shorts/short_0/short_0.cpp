@@ -10,7 +10,7 @@
 #include "platform/runtime/world.h"
 #include "shell/sound.h"
 #include "shell/sprites.h"
-#include "shorts/short_8/short_8.h"
+#include "shorts/common/sounds.h"
 
 namespace game {
 
@@ -108,8 +108,8 @@ void obj_short_0_contr::choice_pressed(obj_short_choice_btn& b) {
 }
 
 void obj_short_0_contr::on_user(int n) {
-  if (n == 0 || n == 1)
-    decide(n == 0);
+  if (n == kUserAnswerYes || n == kUserAnswerNo)
+    decide(n == kUserAnswerYes);
   else
     ShortController::on_user(n);
 }

@@ -24,8 +24,6 @@ inline constexpr const char* snd_short_0_pass = "snd_short_0_pass";
 inline constexpr const char* snd_short_0_leave = "snd_short_0_leave";
 inline constexpr const char* snd_short_0_thrown = "snd_short_0_thrown";
 inline constexpr const char* snd_short_0_jump = "snd_short_0_jump";
-// The common sound of a wrong answer.
-inline constexpr const char* snd_wrong_answer = "snd_wrong_answer";
 
 // A person of the queue.
 class obj_short_0_item : public tc::Instance {
@@ -73,7 +71,7 @@ class obj_short_0_contr : public ShortController {
   tc::Ref<obj_short_choice_btn> yes_btn, no_btn;
 
   void on_create() override;
-  /// 0 yes, 1 no; 2 and 3 as every controller.
+  /// kUserAnswerYes, kUserAnswerNo; the rest as every controller.
   void on_user(int n) override;
   /// The gauge, then the background over it.
   void on_draw() override;

@@ -1,8 +1,10 @@
 #include "curriculum/short_globals.h"
+#include "curriculum/short_task.h"
 #include "game/globals.h"
 #include "platform/gfx/renderer.h"
 #include "platform/runtime/world.h"
 #include "platform/skeleton/skeleton_instance.h"
+#include "shell/draw_utils.h"
 #include "shell/sound.h"
 #include "shell/sprites.h"
 #include "shorts/short_0/short_0.h"
@@ -15,14 +17,6 @@ TC_REGISTER_KIND(obj_short_0_security);
 namespace {
 
 obj_short_0_contr* room_controller() { return tc::world().first<obj_short_0_contr>().get(); }
-
-void set_clip(double left, double top, double right, double bottom, int border) {
-  tc::Renderer& r = tc::renderer();
-  r.set_shader(tc::Shader::shd_rectCutOutSmooth);
-  r.set_uniform("v_rect", static_cast<float>(left), static_cast<float>(top),
-                static_cast<float>(right), static_cast<float>(bottom));
-  r.set_uniform("f_border", static_cast<float>(border));
-}
 
 }  // namespace
 
@@ -61,11 +55,11 @@ void obj_short_0_item::on_animation_end(int track, const std::string& anim) {
   } else if (anim == "leave") {
     if (c) c->advance_queue(n, this);
     tc::destroy(self());
-    if (c && last) c->event_user(2);
+    if (c && last) c->event_user(kUserGameOver);
   } else if (anim == "passage" && stage == passing) {
     if (correct_answer == 1) {
       tc::destroy(self());
-      if (c && last) c->event_user(2);
+      if (c && last) c->event_user(kUserGameOver);
       if (c) c->advance_queue(n, this);
     } else {
       const double s = global.g_scale;
@@ -78,7 +72,7 @@ void obj_short_0_item::on_animation_end(int track, const std::string& anim) {
     }
   } else if (anim == "throwable") {
     tc::destroy(self());
-    if (c && last) c->event_user(2);
+    if (c && last) c->event_user(kUserGameOver);
   }
 }
 
@@ -87,12 +81,11 @@ void obj_short_0_item::on_draw() {
   const double s = global.g_scale;
   const double room_h = tc::world().current().height;
   if (stage == passing)
-    set_clip(fw.g_x - kSceneHalf * s, 0, fw.g_x + 95 * s, room_h, 3);
+    clip_to_rect(fw.g_x - kSceneHalf * s, 0, fw.g_x + 95 * s, room_h, 3);
   else if (stage == thrown_out)
-    set_clip(fw.g_x + 220 * s, 0, fw.g_x + kSceneHalf * s, room_h, 2);
+    clip_to_rect(fw.g_x + 220 * s, 0, fw.g_x + kSceneHalf * s, room_h, 2);
   else
-    set_clip(fw.g_x - kSceneHalf * s, fw.g_y - kSceneHalf * s, fw.g_x + kSceneHalf * s,
-             fw.g_y + kSceneHalf * s, 3);
+    clip_to_scene_square(kSceneHalf, 3);
   draw_self();
   tc::renderer().reset_shader();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Short 10: three seed packets on one picture; the chosen packet is planted and what grows
 // shows the chosen colour.
-#include "shorts/short_10/one_picture_choice.h"
+#include "shorts/common/one_picture_choice.h"
 
 namespace game {
 

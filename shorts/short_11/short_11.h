@@ -1,7 +1,7 @@
 #pragma once
 // Short 11: three keys and a lock whose coloured parts wear the target colour; the chosen
 // key tries the lock.
-#include "shorts/short_10/one_picture_choice.h"
+#include "shorts/common/one_picture_choice.h"
 
 namespace game {
 

@@ -113,7 +113,7 @@ void obj_short_13_lamb::on_path_end() {
 
 void obj_short_13_lamb::end_if_all_found() {
   obj_short_13_contr* c = contr.get();
-  if (c && c->cnt == kWolfCount && c->game_task_done == 0) c->event_user(2);
+  if (c && c->cnt == kWolfCount && c->game_task_done == 0) c->event_user(kUserGameOver);
 }
 
 void obj_short_13_lamb::on_step() {
@@ -121,15 +121,9 @@ void obj_short_13_lamb::on_step() {
 }
 
 void obj_short_13_lamb::on_draw() {
-  const FrameworkGlobals& fw = framework_global();
-  const double half = kSceneHalf * global.g_scale;
-  tc::Renderer& r = tc::renderer();
-  r.set_shader(tc::Shader::shd_rectCutOutSmooth);
-  r.set_uniform("v_rect", static_cast<float>(fw.g_x - half), static_cast<float>(fw.g_y - half),
-                static_cast<float>(fw.g_x + half), static_cast<float>(fw.g_y + half));
-  r.set_uniform("f_border", 2);
+  clip_to_scene_square(kSceneHalf, 2);
   draw_self();
-  r.reset_shader();
+  tc::renderer().reset_shader();
 }
 
 tc::HitRect obj_short_13_lamb::mt_bbox() const {

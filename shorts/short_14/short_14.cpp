@@ -67,6 +67,9 @@ void obj_short_14_monster::on_animation_end(int track, const std::string& animat
     return;
   }
   if (is_eating(animation)) {
+    // The food is in the monster now: it must not come back to its plate for the reaction.
+    if (tc::Skeleton* s = tc::skeleton_of(*this))
+      s->set_slot_colour_prefix("slot" + std::to_string(choice - 1), col, 0);
     snd(right() ? "snd_short_14_right" : "snd_short_14_wrong");
     play_animation(*this, right() ? "action_tru_0" : "action_wrong_0", /*loop=*/false);
   } else if (animation == "action_tru_0" || animation == "action_wrong_0") {

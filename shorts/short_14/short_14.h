@@ -1,7 +1,7 @@
 #pragma once
 // Short 14: a monster whose coloured parts wear the target colour, and three foods to feed
 // it. Until it is fed it chatters now and then.
-#include "shorts/short_10/one_picture_choice.h"
+#include "shorts/common/one_picture_choice.h"
 
 namespace game {
 

@@ -16,6 +16,7 @@
 #include "shell/sound.h"
 #include "shell/sprites.h"
 #include "shell/voice.h"
+#include "shorts/common/sounds.h"
 
 namespace game {
 
@@ -38,13 +39,6 @@ constexpr Spot kBottleSpots[kBottleCount] = {{-117, -235}, {23, -235},  {143, -2
 
 double distance(double ax, double ay, double bx, double by) {
   return std::hypot(ax - bx, ay - by);
-}
-
-void fly(tc::Instance& inst, double to_x, double to_y, double speed) {
-  tc::Path p;
-  p.add_point(inst.x, inst.y);
-  p.add_point(to_x, to_y);
-  tc::path_start(inst, p, speed, tc::PathEnd::Stop, true);
 }
 
 }  // namespace
@@ -99,13 +93,10 @@ void obj_short_2_item::on_mt_global_release() {
                        y >= fw.g_y && y <= fw.g_y + kZoneDepth;
   if (in_zone) {
     done = 1;
-    fly(*this, targ_xx, targ_yy, kFlyInSpeed);
-  } else if (distance(x, y, start_xx, start_yy) > kHomeSnap) {
-    fly(*this, start_xx, start_yy, kFlyHomeSpeed);
+    glide_to(targ_xx, targ_yy, kFlyInSpeed);
+  } else if (send_home_or_snap(start_xx, start_yy, kHomeSnap)) {
     snd(snd_short_return);
   } else {
-    x = start_xx;
-    y = start_yy;
     depth = kBottleDepth;
     mt_enable = 1;
   }
@@ -184,7 +175,7 @@ void obj_short_2_contr::on_draw() {
 
 void obj_short_2_contr::on_user(int n) {
   // A late wrong bottle can end a second reaction after the game is already over.
-  if (n == 2 && finish_g == 1) return;
+  if (n == kUserGameOver && finish_g == 1) return;
   ShortController::on_user(n);
 }
 

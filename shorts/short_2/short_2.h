@@ -24,7 +24,6 @@ inline constexpr double kZoneHalfWidth = 120;  // room units, not scaled
 inline constexpr double kZoneDepth = 240;
 inline constexpr double kHomeSnap = 10;         // a release this near home needs no flight
 inline constexpr double kFlyInSpeed = 14;
-inline constexpr double kFlyHomeSpeed = 35;
 inline constexpr int kTintBackFrames = 40;
 
 inline constexpr const char* snd_short_2_fire1 = "snd_short_2_fire1";
@@ -35,7 +34,6 @@ inline constexpr const char* snd_short_2_magic_ball = "snd_short_2_magic_ball";
 inline constexpr const char* snd_short_2_reaction = "snd_short_2_reaction";
 inline constexpr const char* snd_short_2_firework = "snd_short_2_firework";
 inline constexpr const char* snd_short_2_explosion = "snd_short_2_explosion";
-inline constexpr const char* snd_short_return = "snd_short_return";
 
 class obj_short_2_item : public obj_drag {
   TC_KIND(obj_short_2_item, obj_drag)

@@ -76,7 +76,7 @@ void obj_short_2_boiler::on_animation_end(int, const std::string& animation) {
     play_animation(*this, "liquid");
     if (!c) return;
     if (all_in)
-      c->event_user(2);
+      c->event_user(kUserGameOver);
     else
       c->set_bottles_touchable(true);
   }

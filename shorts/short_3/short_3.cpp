@@ -9,6 +9,7 @@
 #include "curriculum/short_globals.h"
 #include "curriculum/short_hand_help.h"
 #include "curriculum/short_rooms.h"
+#include "curriculum/short_task.h"
 #include "game/globals.h"
 #include "platform/audio/audio.h"
 #include "platform/gfx/renderer.h"
@@ -40,18 +41,8 @@ constexpr int kRestingLoops = 2;
 
 obj_short_3_contr* room_controller() { return tc::world().first<obj_short_3_contr>().get(); }
 
-void clip_soft() {
-  const FrameworkGlobals& fw = framework_global();
-  const double half = kSceneHalf * global.g_scale;
-  tc::Renderer& r = tc::renderer();
-  r.set_shader(tc::Shader::shd_rectCutOutSmooth);
-  r.set_uniform("v_rect", static_cast<float>(fw.g_x - half), static_cast<float>(fw.g_y - half),
-                static_cast<float>(fw.g_x + half), static_cast<float>(fw.g_y + half));
-  r.set_uniform("f_border", kSoftEdge);
-}
-
 void draw_clipped(tc::Instance& inst) {
-  clip_soft();
+  clip_to_scene_square(kSceneHalf, kSoftEdge);
   inst.draw_self();
   tc::renderer().reset_shader();
 }
@@ -259,7 +250,7 @@ void obj_short_3_nest::on_animation_end(int track, const std::string& anim) {
   obj_short_3_contr* c = room_controller();
   if (!c) return;
   if (flytrap) c->f_koef = 0;
-  c->event_user(2);
+  c->event_user(kUserGameOver);
 }
 
 void obj_short_3_nest::on_draw() { draw_clipped(*this); }
@@ -303,7 +294,7 @@ void obj_short_3_contr::on_create() {
 }
 
 void obj_short_3_contr::on_alarm(int n) {
-  if (n == 8) {
+  if (n == kAlarmTaskStart) {
     const obj_short_3_bird* b = bird.get();
     if (!b || b->stage == kBirdToEgg) return;
   }

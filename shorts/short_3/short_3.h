@@ -109,7 +109,7 @@ class obj_short_3_contr : public ShortController {
   tc::Ref<obj_short_3_nest> eggs[kEggCount];
 
   void on_create() override;
-  /// 8 does nothing while the bird is on its way to an egg or sits on one.
+  /// kAlarmTaskStart does nothing while the bird is on its way to an egg or sits on one.
   void on_alarm(int n) override;
   void on_draw() override;
 

@@ -46,13 +46,6 @@ double distance(double ax, double ay, double bx, double by) {
   return std::hypot(ax - bx, ay - by);
 }
 
-void fly(tc::Instance& inst, double to_x, double to_y) {
-  tc::Path p;
-  p.add_point(inst.x, inst.y);
-  p.add_point(to_x, to_y);
-  tc::path_start(inst, p, kSheepFlySpeed, tc::PathEnd::Stop, true);
-}
-
 bool in_area(double px, double py, double l, double t, double r, double b) {
   const FrameworkGlobals& fw = framework_global();
   const double s = global.g_scale;
@@ -130,16 +123,15 @@ void obj_short_4_sheep::on_mt_global_release() {
     const FrameworkGlobals& fw = framework_global();
     targ_xx = fw.g_x + 85 * global.g_scale;
     targ_yy = fw.g_y + 145 * global.g_scale;
-    fly(*this, targ_xx, targ_yy);
+    glide_to(targ_xx, targ_yy, kSheepFlySpeed);
   } else if (in_area(x, y, -320, -170, 320, 120)) {
     mt_enable = 1;
     play_animation(*this, "s_down", false);
     if (c) c->relayer(*this);
-  } else if (distance(x, y, start_xx, start_yy) <= kSheepHomeSnap) {
+  } else if (!send_home_or_snap(start_xx, start_yy, kSheepHomeSnap, /*snap_near=*/false)) {
+    // A sheep let go this near home lies down where it is.
     mt_enable = 1;
     play_animation(*this, "s_down", false);
-  } else {
-    fly(*this, start_xx, start_yy);
   }
   if (c) c->arm_idle_hint(12);
 }
@@ -199,7 +191,7 @@ void obj_short_4_traktor::on_animation_end(int track, const std::string& animati
     }
   } else if (animation == "t_finish") {
     image_speed = 0;
-    if (c) c->event_user(2);
+    if (c) c->event_user(kUserGameOver);
   }
 }
 
@@ -272,7 +264,7 @@ void obj_short_4_contr::on_create() {
 }
 
 void obj_short_4_contr::on_user(int n) {
-  if (n == 2 && finish_g == 1) return;
+  if (n == kUserGameOver && finish_g == 1) return;
   ShortController::on_user(n);
 }
 

@@ -11,11 +11,10 @@ class obj_short_41_telescope;
 class obj_short_41_space;
 class obj_short_41_comet;
 
-// Sounds of the game. The tap is the one other games play on a tap too.
+// Sounds of the game; its tap is the common one (shorts/common/sounds.h).
 inline constexpr const char* snd_short_41_zoom = "snd_short_41_zoom";
 inline constexpr const char* snd_short_41_globe = "snd_short_41_globe";
 inline constexpr const char* snd_short_41_find = "snd_short_41_find";
-inline constexpr const char* snd_short_tap = "snd_short_tap";
 
 // Every third start of the game in a run brings the comet.
 inline constexpr int kShort41CometEvery = 3;

@@ -106,7 +106,7 @@ void obj_short_41_space::on_alarm(int n) {
     if (b->state == 2) b->state = 3;
     b->talk = 0;
   }
-  if (obj_short_41_contr* c = short_41_controller()) c->event_user(2);
+  if (obj_short_41_contr* c = short_41_controller()) c->event_user(kUserGameOver);
 }
 
 }  // namespace game

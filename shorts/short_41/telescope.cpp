@@ -5,6 +5,7 @@
 #include "curriculum/short_controller.h"
 #include "curriculum/short_globals.h"
 #include "curriculum/short_hand_help.h"
+#include "curriculum/short_task.h"
 #include "game/globals.h"
 #include "platform/gfx/renderer.h"
 #include "platform/input/input.h"
@@ -12,6 +13,7 @@
 #include "platform/skeleton/skeleton_instance.h"
 #include "shell/sound.h"
 #include "shell/voice.h"
+#include "shorts/common/sounds.h"
 #include "shorts/short_41/comet.h"
 #include "shorts/short_41/short_41.h"
 #include "shorts/short_41/space.h"
@@ -94,15 +96,9 @@ void obj_short_41_telescope::on_animation_end(int track, const std::string& anim
 }
 
 void obj_short_41_telescope::on_draw() {
-  const FrameworkGlobals& fw = framework_global();
-  const double half = 641 * global.g_scale / 2;
-  tc::Renderer& r = tc::renderer();
-  r.set_shader(tc::Shader::shd_rectCutOutSmooth);
-  r.set_uniform("v_rect", static_cast<float>(fw.g_x - half), static_cast<float>(fw.g_y - half),
-                static_cast<float>(fw.g_x + half), static_cast<float>(fw.g_y + half));
-  r.set_uniform("f_border", 1);
+  clip_to_scene_square(641 / 2.0);
   draw_self();
-  r.reset_shader();
+  tc::renderer().reset_shader();
 }
 
 }  // namespace game

@@ -56,7 +56,8 @@ void obj_short_6_patch::on_step() {
     done = 1;
     flying_home = false;
     const FrameworkGlobals& fw = framework_global();
-    fly_to(fw.g_x + kHoleDx * global.g_scale, fw.g_y + kHoleDy * global.g_scale);
+    glide_to(fw.g_x + kHoleDx * global.g_scale, fw.g_y + kHoleDy * global.g_scale,
+             kPieceFlySpeed);
     hide_help();
   }
   const double smallest = kPatchSmallest * global.g_scale;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/runtime/ref.h"
-#include "shorts/short_5/piece_game.h"
+#include "shorts/common/piece_game.h"
 
 namespace game {
 

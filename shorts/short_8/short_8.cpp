@@ -14,6 +14,7 @@
 #include "shell/sound.h"
 #include "shell/sprites.h"
 #include "shell/voice.h"
+#include "shorts/common/sounds.h"
 #include "shorts/short_8/short_8_dog.h"
 
 namespace game {
@@ -84,7 +85,7 @@ void obj_short_8_contr::on_create() {
 }
 
 void obj_short_8_contr::on_alarm(int n) {
-  if (n != 9) {
+  if (n != kAlarmIntro) {
     ShortController::on_alarm(n);
     return;
   }
@@ -105,7 +106,7 @@ void obj_short_8_contr::on_step() {
 
 void obj_short_8_contr::on_user(int n) {
   obj_short_8_dog* d = dog.get();
-  if (n == 0) {
+  if (n == kUserAnswerYes) {
     ++cnt;
     obj_short_8_dog::stop_loop_sound();
     if (cnt == 1) {
@@ -116,7 +117,7 @@ void obj_short_8_contr::on_user(int n) {
       snd(snd_short_8_finale);
       hide_help();
     }
-  } else if (n == 1) {
+  } else if (n == kUserAnswerNo) {
     obj_short_8_dog::stop_loop_sound();
     const bool wears_target = d && d->col == global.short_color;
     if (d) d->set_animation(wears_target ? "action4" : "action3");
@@ -132,7 +133,7 @@ void obj_short_8_contr::enable_play_objects() {
 
 void obj_short_8_contr::start_scene() {
   if (obj_short_choice_btn* b = button.get()) b->help = 1;
-  if (obj_short_8_dog* d = dog.get()) d->alarm[10] = tc::seconds_to_frames(kCloseUpSeconds);
+  if (obj_short_8_dog* d = dog.get()) d->alarm[kDogAlarmCloseUpEnd] = tc::seconds_to_frames(kCloseUpSeconds);
 }
 
 void obj_short_8_contr::idle_hint() {
@@ -155,6 +156,10 @@ void obj_short_8_contr::idle_hint() {
 bool obj_short_8_contr::choice_press_allowed(const obj_short_choice_btn&) const {
   const obj_short_8_dog* d = dog.get();
   return !d || d->animation() != "start";
+}
+
+void obj_short_8_contr::hand_line_ended() {
+  if (obj_short_8_dog* d = dog.get(); d && d->animation() == "idle_2") d->set_animation("idle_1");
 }
 
 void obj_short_8_contr::choice_pressed(obj_short_choice_btn&) {

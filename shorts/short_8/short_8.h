@@ -27,11 +27,11 @@ class obj_short_8_contr : public ShortController {
   int intro_pending = 0;  // 1 while the intro line waits for the dog's line to end
 
   void on_create() override;
-  /// 9 the intro (its line waits for the dog's); the rest as every controller.
+  /// kAlarmIntro (its line waits for the dog's); the rest as every controller.
   void on_alarm(int n) override;
   /// Starts a waiting intro line once the dog's line is over.
   void on_step() override;
-  /// 0 a "yes" answer, 1 a "no" answer; 2 and 3 as every controller.
+  /// kUserAnswerYes, kUserAnswerNo; the rest as every controller.
   void on_user(int n) override;
 
   void enable_play_objects() override;
@@ -40,13 +40,12 @@ class obj_short_8_contr : public ShortController {
   void idle_hint() override;
   bool choice_press_allowed(const obj_short_choice_btn& b) const override;
   void choice_pressed(obj_short_choice_btn& b) override;
+  /// The dog stops talking with the hand's line.
+  void hand_line_ended() override;
 
   // The scene square's centre, as the controller set it.
   static double scene_x();
   static double scene_y();
 };
-
-// The common sound of a right answer (group 0).
-inline constexpr const char* snd_right_answer = "snd_right_answer";
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #include "shorts/short_8/short_8_dog.h"
 
 #include "curriculum/short_controller.h"
-#include "curriculum/short_globals.h"
 #include "curriculum/short_hand_help.h"
+#include "curriculum/short_task.h"
 #include "game/globals.h"
 #include "platform/audio/audio.h"
 #include "platform/gfx/renderer.h"
@@ -60,7 +60,7 @@ void obj_short_8_dog::start() {
 }
 
 void obj_short_8_dog::on_alarm(int n) {
-  if (n == 10) scale_state = -1;
+  if (n == kDogAlarmCloseUpEnd) scale_state = -1;
 }
 
 void obj_short_8_dog::on_step() {
@@ -92,11 +92,11 @@ void obj_short_8_dog::on_animation_end(int track, const std::string& anim) {
   if (track != 0) return;
   obj_short_8_contr* c = room_controller();
   if (anim == "start") {
-    snd_lfplay(kDogLine, kPromptPriority, CallbackTarget(self()), 3);
+    snd_lfplay(kDogLine, kPromptPriority, CallbackTarget(self()), kDogUserLineEnded);
     scale_state = 1;
     const bool talking = global.sound == 1;
     set_animation(talking ? "idle_2" : "idle_1");
-    if (c) c->alarm[9] = talking ? kIntroDelayFrames : 1;
+    if (c) c->alarm[kAlarmIntro] = talking ? kIntroDelayFrames : 1;
   } else if (anim == "dog_barking" || anim == "action4") {
     if (c) {
       c->arm_idle_hint(kReactionHintSeconds);
@@ -105,12 +105,12 @@ void obj_short_8_dog::on_animation_end(int track, const std::string& anim) {
     back_to_idle_after_reaction();
   } else if (anim == "action2") {
     back_to_idle_after_reaction();
-    if (c) c->event_user(2);
+    if (c) c->event_user(kUserGameOver);
   } else if (anim == "action1" || anim == "action3") {
     back_to_idle_after_reaction();
     if (c) {
       c->f_koef = 0;
-      c->event_user(2);
+      c->event_user(kUserGameOver);
     }
   }
 }
@@ -119,7 +119,7 @@ void obj_short_8_dog::on_user(int n) {
   switch (n) {
     case 0: set_animation("action1"); break;
     case 1: set_animation("action4"); break;
-    case 3:
+    case kDogUserLineEnded:
       // The dog's line is over; no bear comes on screen in this room, so nothing shows it.
       if (obj_short_hand_help* h = help_hand()) h->talk_end_bear = 1;
       break;
@@ -128,15 +128,9 @@ void obj_short_8_dog::on_user(int n) {
 }
 
 void obj_short_8_dog::on_draw() {
-  const FrameworkGlobals& fw = framework_global();
-  const double half = kDogClipSide / 2 * global.g_scale;
-  tc::Renderer& r = tc::renderer();
-  r.set_shader(tc::Shader::shd_rectCutOutSmooth);
-  r.set_uniform("v_rect", static_cast<float>(fw.g_x - half), static_cast<float>(fw.g_y - half),
-                static_cast<float>(fw.g_x + half), static_cast<float>(fw.g_y + half));
-  r.set_uniform("f_border", 1);
+  clip_to_scene_square(kDogClipSide / 2);
   draw_self();
-  r.reset_shader();
+  tc::renderer().reset_shader();
 }
 
 }  // namespace game

@@ -25,6 +25,9 @@ inline constexpr double kZoomTop = 3;
 // Side of the square the dog is clipped to, times g_scale.
 inline constexpr double kDogClipSide = 642;
 
+inline constexpr int kDogAlarmCloseUpEnd = 10;  // the controller's intro: back from the close-up
+inline constexpr int kDogUserLineEnded = 3;     // the dog's line's voice callback
+
 class obj_short_8_dog : public tc::Instance {
   TC_KIND(obj_short_8_dog, tc::Instance)
 
@@ -33,12 +36,12 @@ class obj_short_8_dog : public tc::Instance {
   int scale_state = 0;  // 0 still, 1 zooming into the close-up, -1 zooming back out
 
   void on_create() override;
-  /// 10: back from the close-up.
+  /// kDogAlarmCloseUpEnd: back from the close-up.
   void on_alarm(int n) override;
   /// The close-up's zoom.
   void on_step() override;
   void on_animation_end(int track, const std::string& animation) override;
-  /// 0 "action1", 1 "action4", 3 the dog's line has ended.
+  /// 0 "action1", 1 "action4", kDogUserLineEnded: the dog's line has ended.
   void on_user(int n) override;
   /// Clipped to a square a little larger than the scene square.
   void on_draw() override;

@@ -63,7 +63,7 @@ void obj_short_9_pop_it::on_mt_press() {
     ++c->correct_answ_cnt;
     if (c->correct_answ_cnt == kTargetBubbles) {
       hide_help();
-      c->event_user(2);
+      c->event_user(kUserGameOver);
     }
   } else {
     snd("snd_short_9_pop_wrong");

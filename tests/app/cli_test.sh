@@ -25,6 +25,10 @@ check 2 "zero window" --window 0x0 --headless
 check 2 "missing input file" --headless --input "$tmp/none.input"
 printf '5 fly 0 1 1\n' > "$tmp/bad.input"
 check 2 "bad input script" --headless --input "$tmp/bad.input"
+check 2 "input script that is a folder" --headless --input "$tmp"
+printf '1000000000000 key back\n' > "$tmp/far.input"
+check 2 "input script past an hour without --frames" --headless --input "$tmp/far.input"
+check 0 "far input script with --frames" --headless --frames 3 --input "$tmp/far.input" --save-dir "$tmp/save"
 check 0 "help" --help
 check 0 "short headless run" --headless --frames 5 --save-dir "$tmp/save"
 [ "$fail" = 0 ] && echo "cli checks passed"

@@ -7,14 +7,14 @@ using tc::parse_options;
 
 TEST(ProgramOptions, GoodOptionsAreTaken) {
   auto r = parse_options({"--window", "720x1280", "--headless", "--frames", "90", "--seed", "5",
-                          "--save-dir", "/tmp/x", "--input", "a.input", "--log-rooms",
+                          "--save-dir", "/tmp/x", "--input", "a.input", "--log-rooms", "--log-voice",
                           "--os-type", "0", "--offline", "--age-gate", "--consent", "0",
                           "--screenshot", "s.png"});
   ASSERT_TRUE(r.ok()) << r.error;
   const tc::Options& o = r.options;
   EXPECT_EQ(o.window_w, 720);
   EXPECT_EQ(o.window_h, 1280);
-  EXPECT_TRUE(o.headless && o.log_rooms && o.offline && o.age_gate);
+  EXPECT_TRUE(o.headless && o.log_rooms && o.log_voice && o.offline && o.age_gate);
   EXPECT_EQ(*o.frames, 90u);
   EXPECT_EQ(*o.seed, 5u);
   EXPECT_EQ(o.save_dir, "/tmp/x");

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "curriculum/colour_table.h"
 #include "curriculum/learning.h"
 #include "game/rooms.h"
 #include "platform/runtime/log.h"

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "curriculum/colour_table.h"
+#include "curriculum/shorts_map.h"
 #include "game/rooms.h"
 #include "platform/runtime/real.h"
 

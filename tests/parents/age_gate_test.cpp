@@ -149,7 +149,7 @@ TEST_F(AgeRoom, ConfirmingAYearHandsItOverReportsItAndReturnsStraightToTheMenu) 
 
 TEST_F(AgeRoom, TheWindowPausesTheSoundsUntilTheAgeIsConfirmed) {
   g.go(rm_menu);
-  tc::PlayingSound tune = tc::audio().play(tc::audio().find("plimbo_sound_bg"), true);
+  tc::PlayingSound tune = tc::audio().play(tc::audio().find("snd_music_bg"), true);
   ASSERT_TRUE(tc::audio().is_playing(tune));
   g.step(3);
   enter();

@@ -5,10 +5,12 @@
 
 #include "curriculum/menu_rooms.h"
 #include "localisation/lang_room.h"
+#include "parents/age_input_controller.h"
 #include "parents/age_list.h"
 #include "parents/age_window.h"
 #include "parents/captcha.h"
 #include "parents/parents_rooms.h"
+#include "shell/startup.h"
 #include "tests/parents/parents_fixture.h"
 
 namespace game {
@@ -23,10 +25,12 @@ class WholeGame : public test::ShellGame {
     add_localisation_rooms(world());
     add_menu_rooms(world());
     add_shell_rooms(world());
+    install_age_gate();
   }
   ~WholeGame() {
     set_text_picture_builder({});
     set_year_source({});
+    set_age_gate_maker({});
   }
 };
 

@@ -103,7 +103,7 @@ TEST(ParentsRoom, APageOpensOneFrameAfterTheLinksAction) {
   ParentsGame g;
   g.go(rm_parental);
   obj_legal_links* link = links(g).front();
-  link->event_user(15);
+  link->event_user(kBtnAction);
   EXPECT_TRUE(g.fakes.os->opened.empty());
   g.step();
   EXPECT_EQ(g.fakes.os->opened.size(), 1u);
@@ -166,7 +166,7 @@ class ParentsButton : public obj_btn {
 
  public:
   void on_user(int n) override {
-    if (n == 15) open_parental_gate(self(), 14);
+    if (n == kBtnAction) open_parental_gate(self(), 14);
     if (n == 14) room_goto_f(rm_parental);
   }
 };

@@ -5,6 +5,8 @@
 # lengths are whole numbers of frames. Nothing here is recorded from anywhere else.
 set -eu
 out=$1
+# A recording renamed or dropped since the last run must not linger among the assets.
+rm -rf "$out/sounds"
 mkdir -p "$out/sounds/0" "$out/sounds/1" "$out/sounds/7" "$out/sounds/extra"
 tone() {  # dest seconds channels
   sox -q -n -r 44100 -c "$3" "$1" synth "$2" sine 440 vol 0.5
@@ -33,7 +35,7 @@ tone "$out/sounds/0/snd_click.ogg" 0.5 1
 for n in 1 2 3; do tone "$out/sounds/0/snd_short_50_cup$n.ogg" 0.$n 1; done
 tone "$out/sounds/0/snd_loop.ogg" 0.25 1
 tone "$out/sounds/1/snd_jingle.ogg" 1.0 2
-tone "$out/sounds/1/plimbo_sound_bg.ogg" 1.5 1
+tone "$out/sounds/1/snd_music_bg.ogg" 1.5 1
 tone "$out/sounds/7/snd_far.ogg" 0.2 1
 cp "$out/not_vorbis.ogg" "$out/sounds/7/snd_broken.ogg"
 tone "$out/sounds/snd_top.ogg" 0.2 1

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Gives the stand-in canvas's "scene" bone its roll: the snapshot of the scene hangs from
-that bone, so "open" lowers it over the scene square (640 units) and "close" raises it again.
+"""Makes sure the canvas's "scene" bone rolls: the snapshot of the scene hangs from that bone,
+so "open" lowers it over the scene square (640 units) and "close" raises it again. Keys the
+skeleton description already gives (framework_skeletons.json eases the roll) are kept; an
+animation without keys for the bone gets a straight roll.
 
 Usage: canvas_roll.py CANVAS.json
 """
@@ -16,16 +18,16 @@ def main(argv):
         return 2
     with open(argv[1], encoding="utf-8") as f:
         data = json.load(f)
-    for bone in data["bones"]:
-        if bone["name"] == "scene":
-            bone["x"] = 0
-            bone["y"] = 0
+    if not any(bone["name"] == "scene" for bone in data["bones"]):
+        data["bones"].append({"name": "scene", "parent": "root"})
     heights = {"open": (0, SQUARE), "opens": (SQUARE, SQUARE),
                "close": (SQUARE, 0), "closes": (0, 0)}
     for anim in data["animations"]:
+        bones = anim.setdefault("bones", {})
+        if "scene" in bones:
+            continue
         start, end = heights.get(anim["name"], (0, 0))
-        anim.setdefault("bones", {})["scene"] = [
-            {"frame": 0, "y": start}, {"frame": anim["duration"], "y": end}]
+        bones["scene"] = [{"frame": 0, "y": start}, {"frame": anim["duration"], "y": end}]
     with open(argv[1], "w", encoding="utf-8") as f:
         json.dump(data, f, indent=1)
     return 0

@@ -1,20 +1,5 @@
-# Stand-in skeletons and sounds of the menu, written into the build's datafiles folder.
-# (The menu's plain pictures are listed in datafiles/art/menu.json.)
-find_package(Python3 COMPONENTS Interpreter)
-set(tc_menu_art_outputs)
-if(Python3_Interpreter_FOUND)
-  set(tc_menu_skel_stamp ${CMAKE_BINARY_DIR}/datafiles/.menu_skeletons.stamp)
-  add_custom_command(OUTPUT ${tc_menu_skel_stamp}
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/skeleton/make_skeleton.py
-            ${CMAKE_CURRENT_LIST_DIR}/skeletons.json ${CMAKE_BINARY_DIR}/datafiles
-    COMMAND ${CMAKE_COMMAND} -E touch ${tc_menu_skel_stamp}
-    DEPENDS ${CMAKE_SOURCE_DIR}/tools/skeleton/make_skeleton.py
-            ${CMAKE_CURRENT_LIST_DIR}/skeletons.json
-    COMMENT "Writing the menu's stand-in skeletons")
-  list(APPEND tc_menu_art_outputs ${tc_menu_skel_stamp})
-else()
-  message(WARNING "python3 not found: the menu has no sheep skeleton")
-endif()
+# Skeletons and stand-in sounds of the menu, written into the build's datafiles folder.
+tc_write_skeletons(${CMAKE_CURRENT_LIST_DIR}/skeletons.json menu tc_menu_art_outputs)
 find_program(TC_SOX_MENU sox)
 if(TC_SOX_MENU)
   set(tc_menu_sound_stamp ${CMAKE_BINARY_DIR}/datafiles/.menu_sounds.stamp)

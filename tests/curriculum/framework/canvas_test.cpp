@@ -79,7 +79,7 @@ class Canvas : public ::testing::Test {
   // Plays the room's game to its end with the controller's own event.
   void finish_game() {
     ASSERT_TRUE(g.step_until_open());
-    g.controller()->event_user(2);
+    g.controller()->event_user(kUserGameOver);
     ASSERT_TRUE(g.step_until([&] { return g.panel()->finish_move == 1; }, 200));
   }
   void press(obj_btn& b) {
@@ -147,7 +147,7 @@ TEST_F(Canvas, EndOfShort8QueuesShort41InTheIntroducedColour) {
   EXPECT_EQ(dog_starts, 1);
   EXPECT_EQ(g.controller<obj_test_short_contr>()->scene_started, 0);
   set_canvas_opened_in_short_8({});
-  g.controller()->event_user(2);
+  g.controller()->event_user(kUserGameOver);
   ASSERT_TRUE(g.step_until([&] { return g.panel()->finish_move == 1; }, 200));
   g.world().add_room(tc::Room{"rm_short_41", rm_short(41), 575, 1024, [] { setup_view(); }});
   press(*g.first<obj_shorts_next_game_btn>());

@@ -126,7 +126,7 @@ class EndPanel : public ::testing::Test {
     g.start(rm_short(kTestShort));
     EXPECT_TRUE(g.step_until_open());
   }
-  void end_game() { g.controller()->event_user(2); }
+  void end_game() { g.controller()->event_user(kUserGameOver); }
   FrameworkGame g;
 };
 
@@ -164,7 +164,7 @@ TEST_F(EndPanel, RepeatTaskButtonIgnoresPressesDuringALineAndAfterTheEnd) {
                            300));
   g.step(20);
   auto* repeat = g.first<obj_shorts_repeat_task_btn>();
-  c->alarm[10] = 500;
+  c->alarm[kAlarmIdleHint] = 500;
   call_short_help_hand("hint", 300, 500);
   g.step(50);
   g.tap_on(*repeat);
@@ -172,7 +172,7 @@ TEST_F(EndPanel, RepeatTaskButtonIgnoresPressesDuringALineAndAfterTheEnd) {
   ASSERT_TRUE(g.step_until([&] { return g.world().count(obj_fsnd::kind_info()) == 0; }, 60));
   ASSERT_TRUE(g.step_until([&] { return !g.hand()->shown(); }, 60));
   const int hints = c->hints;
-  ASSERT_GT(c->alarm[10], 100);
+  ASSERT_GT(c->alarm[kAlarmIdleHint], 100);
   g.tap_on(*repeat);
   g.step(9);
   EXPECT_EQ(c->hints, hints + 1) << "the idle hint comes at once";
@@ -219,7 +219,7 @@ TEST_F(EndPanel, ColourSplashHoldsBackGameOverNextAndTheBackKey) {
   EXPECT_EQ(g.pool()->mt_freeze, 1);
   end_game();
   EXPECT_EQ(g.controller()->finish_g, 0);
-  g.first<obj_shorts_next_game_btn>()->event_user(15);
+  g.first<obj_shorts_next_game_btn>()->event_user(kBtnAction);
   EXPECT_EQ(g.canvas()->state, 1);
   g.first<obj_short_btn_back>()->on_back_key();
   g.step();

@@ -28,7 +28,7 @@ class HandBear : public ::testing::Test {
   }
   obj_test_short_contr* contr() { return g.controller<obj_test_short_contr>(); }
   double music_gain() {
-    tc::SoundAsset m = g.audio().lookup(plimbo_sound_bg);
+    tc::SoundAsset m = g.audio().lookup(snd_music_bg);
     return m ? g.audio().gain(m) : -1;
   }
   FrameworkGame g;
@@ -142,11 +142,11 @@ TEST_F(HandBear, TouchDuringTheIntroOfAReplayNotesThePressButTheIntroStillStarts
   EXPECT_NE(g.bear()->state, 0) << "sent off at once";
   EXPECT_NE(g.bear()->state, 2);
   EXPECT_EQ(g.world().count(obj_fsnd::kind_info()), 1) << "the intro line plays on";
-  const int armed_by_item = c->alarm[10];
+  const int armed_by_item = c->alarm[kAlarmIdleHint];
   ASSERT_TRUE(g.step_until([&] { return g.first<obj_shorts_repeat_task_btn>()->intro_fin == 1; },
                            200));
   EXPECT_EQ(c->enabled_calls, 0);
-  EXPECT_LT(c->alarm[10], armed_by_item) << "the task start does not re-arm the idle hint";
+  EXPECT_LT(c->alarm[kAlarmIdleHint], armed_by_item) << "the task start does not re-arm the idle hint";
 }
 
 TEST_F(HandBear, DragHintSpeaksAfterTheGrabThenTravelsSixUnitsAFrame) {

@@ -43,12 +43,12 @@ TEST_P(TaskStarts, AlarmEightDoesWhatItsFormAndTheFlagsSay) {
   ASSERT_TRUE(g.step_until_open());
   g.step();  // the intro (alarm 9); the test drives alarm 8 itself
   c->first_press = k.pressed ? 1 : 0;
-  c->alarm[8] = 1;
+  c->alarm[kAlarmTaskStart] = 1;
   g.step();
   auto* repeat = g.first<obj_shorts_repeat_task_btn>();
   EXPECT_EQ(g.world().count(obj_fsnd::kind_info()) == 1, k.line);
   EXPECT_EQ(c->enabled_calls == 1, k.enables);
-  EXPECT_EQ(c->alarm[10] > 0, k.arms);
+  EXPECT_EQ(c->alarm[kAlarmIdleHint] > 0, k.arms);
   EXPECT_EQ(repeat->intro_fin == 1, k.repeat_now);
   EXPECT_EQ(g.hand()->talk_end_bear == 1, k.bear_goes);
   if (k.form == TaskStart::task_line) {
@@ -88,26 +88,26 @@ TEST_F(IdleHint, StopsWithoutRearmingOnceTheGameIsOverOrDecided) {
     c->finish_g = variant == 0 ? 1 : 0;
     c->cnt = variant == 1 ? 2 : 0;
     const int hints = c->hints;
-    c->alarm[10] = 1;
+    c->alarm[kAlarmIdleHint] = 1;
     g.step();
     EXPECT_EQ(c->hints, hints) << variant;
-    EXPECT_EQ(c->alarm[10], -1) << variant;
+    EXPECT_EQ(c->alarm[kAlarmIdleHint], -1) << variant;
   }
   c->finish_g = 0;
   c->cnt = 0;
-  c->alarm[10] = 1;
+  c->alarm[kAlarmIdleHint] = 1;
   g.step();
-  EXPECT_EQ(c->alarm[10], 14 * 60);
+  EXPECT_EQ(c->alarm[kAlarmIdleHint], 14 * 60);
 }
 
 TEST_F(IdleHint, TaskLineStartWithTheDecisionCompleteDoesNothing) {
   c->task_start = TaskStart::task_line;
   c->task_line = "task";
   c->cnt = 2;
-  c->alarm[8] = 1;
+  c->alarm[kAlarmTaskStart] = 1;
   g.step();
   EXPECT_EQ(c->enabled_calls, 0);
-  EXPECT_EQ(c->alarm[10], -1);
+  EXPECT_EQ(c->alarm[kAlarmIdleHint], -1);
   EXPECT_EQ(g.first<obj_shorts_repeat_task_btn>()->intro_fin, 0);
 }
 
@@ -133,7 +133,7 @@ class obj_choice_test_contr : public obj_test_short_contr {
     }
   }
   void on_user(int n) override {
-    if (n == 0 || n == 1)
+    if (n == kUserAnswerYes || n == kUserAnswerNo)
       ++answers[n];
     else
       obj_test_short_contr::on_user(n);
@@ -170,7 +170,7 @@ TEST_F(ChoiceButtons, SoundAtThePressAnswerAfterTheDipAndBothStayDisabled) {
   EXPECT_EQ(c->answers[0], 1) << "told when the nine-frame dip ends";
   EXPECT_EQ(c->answers[1], 0);
   EXPECT_EQ(c->first_press, 1);
-  EXPECT_EQ(c->alarm[10], 12 * 60);
+  EXPECT_EQ(c->alarm[kAlarmIdleHint], 12 * 60);
   EXPECT_EQ(c->yes->mt_enable, 0);
   EXPECT_EQ(c->no->mt_enable, 0);
   EXPECT_EQ(g.first<obj_short_btn_back>()->mt_enable, 1) << "other buttons are back";

@@ -34,7 +34,7 @@ class obj_test_item : public tc::Touchable {
     c->arm_idle_hint(12);
     if (c->cnt == 2) {
       hide_help();
-      c->event_user(2);
+      c->event_user(kUserGameOver);
     }
   }
 };

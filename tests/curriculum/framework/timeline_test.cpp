@@ -48,7 +48,7 @@ TEST_F(Timeline, CanvasHoldsTheRoomBackThenHandsItToTheController) {
   EXPECT_EQ(g.pool()->mt_freeze, 0);
   EXPECT_TRUE(tc::renderer().auto_present());
   EXPECT_EQ(cv->spr_game, tc::kNoPicture);
-  EXPECT_EQ(c->alarm[9], 1);
+  EXPECT_EQ(c->alarm[kAlarmIntro], 1);
   EXPECT_EQ(c->scene_started, 0);
 
   g.step();
@@ -79,7 +79,7 @@ TEST_F(Timeline, TaskStartsAtTheEndOfTheHandsLoopAfterTheIntroLine) {
   EXPECT_EQ(frames, 60);
   EXPECT_EQ(c->items[0]->mt_enable, 1);
   // Alarm 8 arms the idle hint for ten seconds.
-  EXPECT_NEAR(c->alarm[10], 10 * 60, 1);
+  EXPECT_NEAR(c->alarm[kAlarmIdleHint], 10 * 60, 1);
   auto* repeat = g.first<obj_shorts_repeat_task_btn>();
   EXPECT_EQ(repeat->intro_fin, 1);
   EXPECT_TRUE(repeat->visible);
@@ -87,9 +87,9 @@ TEST_F(Timeline, TaskStartsAtTheEndOfTheHandsLoopAfterTheIntroLine) {
   ASSERT_TRUE(g.step_until([&] { return g.bear()->state == 1 || g.bear()->state == 3; }, 20));
   ASSERT_TRUE(g.step_until([&] { return !g.bear()->visible; }, 20));
 
-  g.step(c->alarm[10]);
+  g.step(c->alarm[kAlarmIdleHint]);
   EXPECT_EQ(c->hints, 1);
-  EXPECT_EQ(c->alarm[10], 14 * 60);
+  EXPECT_EQ(c->alarm[kAlarmIdleHint], 14 * 60);
   EXPECT_TRUE(g.hand()->shown());
   EXPECT_EQ(g.hand()->state, 1);
   EXPECT_DOUBLE_EQ(g.hand()->x, c->items[0]->x);
@@ -147,9 +147,12 @@ TEST_F(Timeline, TapsDecideTheGameAndTheNextButtonLeadsToTheChosenShort) {
   EXPECT_EQ(g.pool()->mt_freeze, 1) << "frozen until the next room's canvas has opened";
 }
 
-// Short 45's controller stands above its scene; the framework knows it by its kind's name.
+// Short 45's controller stands above its scene; the room set-up asks it for its depth.
 class obj_short_45_contr : public obj_test_short_contr {
   TC_KIND(obj_short_45_contr, obj_test_short_contr)
+
+ public:
+  int room_depth() const override { return -2; }
 };
 
 TEST(RoomSetUp, ControllerAndButtonsStandWhereAndHowDeepTheRoomNeedsThem) {
@@ -183,6 +186,69 @@ TEST(RoomSetUp, ControllerAndButtonsStandWhereAndHowDeepTheRoomNeedsThem) {
     EXPECT_GT(repeat->x, global.view_x_end);
     EXPECT_DOUBLE_EQ(back->y, global.view_y + 70);
   }
+}
+
+// Copies of the framework's buttons that a short brings to its room (short 1 does), known to
+// the room set-up by the kinds the short registers.
+class obj_test_btn_copy : public obj_btn {
+  TC_KIND(obj_test_btn_copy, obj_btn)
+};
+class obj_test_back_copy : public obj_test_btn_copy {
+  TC_KIND(obj_test_back_copy, obj_test_btn_copy)
+};
+class obj_test_next_copy : public obj_test_btn_copy {
+  TC_KIND(obj_test_next_copy, obj_test_btn_copy)
+};
+class obj_test_restart_copy : public obj_test_btn_copy {
+  TC_KIND(obj_test_restart_copy, obj_test_btn_copy)
+};
+class obj_test_repeat_copy : public obj_test_btn_copy {
+  TC_KIND(obj_test_repeat_copy, obj_test_btn_copy)
+};
+
+TEST(RoomSetUp, AShortsRegisteredButtonCopiesStandInForTheFrameworksOwn) {
+  FrameworkGame g;
+  set_button_copies(kTestShort,
+                    {&obj_test_back_copy::kind_info(), &obj_test_next_copy::kind_info(),
+                     &obj_test_restart_copy::kind_info(), &obj_test_repeat_copy::kind_info()});
+  struct Unregister {
+    ~Unregister() { set_button_copies(kTestShort, {}); }
+  } unregister;
+  g.add_short(kTestShort, obj_test_short_contr::kind_info());
+  g.add_short(kOtherTestShort, obj_test_short_contr::kind_info());
+  g.start(rm_short(kTestShort));
+  EXPECT_EQ(g.first<obj_short_btn_back>(), nullptr);
+  EXPECT_EQ(g.first<obj_shorts_repeat_task_btn>(), nullptr);
+  EXPECT_EQ(g.world().count(obj_shorts_panel_button::kind_info()), 0);
+  struct Place {
+    obj_btn* b;
+    double x, y;
+    int depth;
+  };
+  const double s = global.g_scale;
+  for (const Place& p : {Place{g.first<obj_test_back_copy>(), 70, 70, -1},
+                         Place{g.first<obj_test_next_copy>(), 575 / 2.0 + 80 * s, 0, -1002},
+                         Place{g.first<obj_test_restart_copy>(), 575 / 2.0 - 80 * s, 0, -1002},
+                         Place{g.first<obj_test_repeat_copy>(), 575 + 100, 70, -1}}) {
+    ASSERT_NE(p.b, nullptr);
+    EXPECT_EQ(p.b->depth, p.depth) << p.b->kind().name;
+    // Within the half unit the button base's own alignment to the visible area moves it.
+    EXPECT_NEAR(p.b->x, p.x, 0.5) << p.b->kind().name;
+  }
+  // The framework moves the copies as its own: the task start and the end panel.
+  g.controller()->bring_in_repeat_task();
+  EXPECT_EQ(g.first<obj_test_repeat_copy>()->mt_enable, 1);
+  g.panel()->game_finish = 1;
+  g.step();
+  EXPECT_TRUE(g.first<obj_test_next_copy>()->visible);
+  EXPECT_EQ(g.first<obj_test_restart_copy>()->mt_enable, 1);
+
+  // Another short's room keeps the framework's buttons.
+  g.world().goto_room(rm_short(kOtherTestShort));
+  g.step();
+  EXPECT_EQ(g.world().count(obj_test_btn_copy::kind_info()), 0);
+  EXPECT_NE(g.first<obj_short_btn_back>(), nullptr);
+  EXPECT_NE(g.first<obj_shorts_repeat_task_btn>(), nullptr);
 }
 
 }  // namespace

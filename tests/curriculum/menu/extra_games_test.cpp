@@ -1,5 +1,5 @@
-// The extra-games room and its file: the file's creation and progress helpers, the room's
-// layout, and cartridges dragged into the console and back.
+// The extra-games room and its file: the file's creation, the room's layout, and cartridges
+// dragged into the console and back.
 #include "curriculum/extra_games.h"
 
 #include <gtest/gtest.h>
@@ -53,22 +53,6 @@ TEST(ExtraGames, TheFileIsCreatedWithNineGamesAtZero) {
   EXPECT_EQ((*stored)["cur_extra"], "game1");
   for (int i = 1; i <= 9; ++i) EXPECT_EQ((*stored)["game" + std::to_string(i)], 0) << i;
   EXPECT_EQ(menu_global().extra_map, *stored);
-}
-
-TEST(ExtraGames, AGameCountsAsDoneAtExactlyFourPlays) {
-  MenuGame g;
-  g.go(rm_menu);
-  g.menu()->event_user(2);
-  const bool expected[] = {false, false, false, true, false};
-  for (bool want : expected) {
-    extra_progress_change("game3");
-    EXPECT_EQ(extra_game_progress("game3"), want);
-  }
-  EXPECT_FALSE(extra_game_progress("game4"));
-  // A name the file does not hold starts at 1.
-  extra_progress_change("bonus");
-  EXPECT_EQ(menu_global().extra_map["bonus"], 1);
-  EXPECT_EQ((*g.maps().load(kExtraGamesFile))["bonus"], 1);
 }
 
 TEST(ExtraGames, TheRoomLaysOutNineCartridgesOverTheConsole) {

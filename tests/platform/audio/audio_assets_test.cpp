@@ -20,7 +20,7 @@ TEST(AudioNameTable, BuildsFromGroupFoldersAndLooksNamesUpAtRunTime) {
   const Case cases[] = {
       {"snd_click", 0},  {"snd_short_50_cup" + std::to_string(2), 0},
       {"snd_loop", 0},   {"snd_top", 0},
-      {"snd_jingle", 1}, {"plimbo_sound_bg", 1},
+      {"snd_jingle", 1}, {"snd_music_bg", 1},
       {"snd_far", 7},    {"snd_broken", 7},
   };
   for (const Case& c : cases) {
@@ -293,7 +293,7 @@ TEST_F(AudioGain, AssetGainSetWhileSilentAppliesToTheNextPlaysAndPersists) {
 }
 
 TEST_F(AudioGain, AssetGainReachesAPlayingSoundAtOnce) {
-  SoundAsset music = a->find("plimbo_sound_bg");
+  SoundAsset music = a->find("snd_music_bg");
   const double full = reference(music);
   PlayingSound s = a->play(music, true, 1);
   a->set_gain(music, 0.2);
@@ -353,7 +353,7 @@ TEST(AudioGroups, AsyncLoadFinishesOnTheFrameClockAndPlaysMeanwhile) {
     a->advance_frame();
   }
   EXPECT_TRUE(a->group_loaded(1));
-  EXPECT_TRUE(a->play(a->find("plimbo_sound_bg")));
+  EXPECT_TRUE(a->play(a->find("snd_music_bg")));
   // Destroying the audio with a load still running must wait for it, not crash.
   auto b = make_audio(AudioOutput::loopback);
   b->load_group(0, true);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -57,8 +58,12 @@ TEST_F(PicturesTest, BadFilesAndPathsFailWithOneLineAndFallBack) {
   write_file("truncated.png", bytes.substr(0, bytes.size() / 2));
   write_file("corrupt.png", "\x89PNG\r\n\x1a\nthis is not a picture at all");
   write_file("empty.png", "");
+  // A fuzzer's find: an empty data chunk first made the decoder copy from a null buffer.
+  write_file("empty_chunk.png", bytes.substr(0, 33) + std::string("\0\0\0\0IDAT\0\0\0\0", 12) +
+                                    bytes.substr(33));
   const char* cases[] = {"missing.png",    "truncated.png",   "corrupt.png", "empty.png",
-                         "../outside.png", "UI/../strip.png", "/etc/passwd", ""};
+                         "empty_chunk.png", "../outside.png", "UI/../strip.png", "/etc/passwd",
+                         ""};
   for (const char* file : cases) {
     SCOPED_TRACE(file);
     LogCapture cap;
@@ -67,6 +72,21 @@ TEST_F(PicturesTest, BadFilesAndPathsFailWithOneLineAndFallBack) {
     EXPECT_EQ(cap.lines().size(), 1u);
     EXPECT_EQ(r_.load_picture_or_fallback(file), r_.fallback_picture());
     EXPECT_EQ(r_.picture_count(), before);
+  }
+}
+
+// A fuzzer's find: damaged compressed data that the earlier decoder filled out with memory it
+// had never written, so the same file decoded one way, then another.
+TEST(PictureDecoding, ADamagedFileFailsTheSameWayEveryTime) {
+  const char* source = std::getenv("TC_SOURCE_DIR");
+  if (!source) GTEST_SKIP() << "needs TC_SOURCE_DIR";
+  const std::string path = std::string(source) + "/tests/platform/gfx/pictures/damaged_deflate.png";
+  ASSERT_TRUE(fs::exists(path));
+  for (int i = 0; i < 3; ++i) {
+    Image img;
+    std::string why;
+    EXPECT_FALSE(decode_image_file(path, img, why));
+    EXPECT_NE(why.find("IDAT"), std::string::npos) << why;
   }
 }
 

@@ -153,6 +153,40 @@ TEST_F(LangPacksTest, EachBrokenSourceEndsInOneErrorWithNothingReady) {
   }
 }
 
+TEST_F(LangPacksTest, AHostileManifestFailsWithWhatWasWrongWithIt) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  struct Case {
+    const char* what;
+    std::string manifest;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"over 1 MiB", std::string((1 << 20) + 1, ' '), "manifest: larger than 1048576 bytes"},
+      {"nested 100,000 levels", "{\"code\":\"de\",\"files\":" + deep + "}", "nested deeper than 32"},
+      {"code that is no text", R"({"code":1,"files":[]})", "manifest is for another language"},
+      {"a file larger than any pack", R"({"code":"de","files":[{"name":"a.ogg","size":18446744073709551615,"sha256":")" +
+                                          std::string(64, 'a') + "\"}]}",
+       "more bytes than a pack may hold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir r;
+    make_pack(r.path(), "de", kDe);
+    spit(r.path() / "de/manifest.json", c.manifest);
+    TempDir s;
+    Notices n;
+    DownloadingLangPacks p(s.path(), "file://" + r.path().string(), {"de"}, false, n.sink());
+    ASSERT_EQ(p.download("de"), kStart);
+    p.wait();
+    auto got = n.get();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_NE(got[0].value("reason", "").find(c.reason), std::string::npos) << got[0].dump();
+    // The same manifest standing in the save folder never makes the pack ready.
+    spit(p.packs_dir() / "de/manifest.json", c.manifest);
+    EXPECT_EQ(p.ready("de"), kNotReady);
+  }
+}
+
 TEST_F(LangPacksTest, FailedUpdateKeepsTheInstalledPackReady) {
   make_pack(repo.path(), "de", kDe);
   open(file_base());

@@ -1,6 +1,7 @@
 #include "platform/services/services.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/runtime/log.h"
 #include "platform/services/fakes.h"
@@ -74,6 +75,32 @@ TEST(Services, DebugLogGoesToTheSaveFolderWithoutTheKey) {
   EXPECT_EQ(log.find("first run line"), std::string::npos);
   EXPECT_NE(slurp(save / "debug.previous.log").find("first run line"), std::string::npos);
   EXPECT_EQ(log.find(slurp(save / "install.key")), std::string::npos);
+}
+
+TEST(Services, OutsideTextCannotForgeLogLinesAndLogsArePrivate) {
+  TempDir save;
+  ::umask(022);
+  test::spit(save / "analytics.jsonl", "");
+  ::chmod((save / "analytics.jsonl").c_str(), 0644);
+  {
+    ServicesConfig config;
+    config.save_dir = save.path();
+    config.offline = true;
+    Services s = make_real_services(config, {});
+    s.analytics->event("session");
+    debug_log("packs: base address \"http://x\npacks: de is ready\r\x1b[2J\xc2\x85\" refused");
+  }
+  const std::string log = slurp(save / "debug.log");
+  EXPECT_NE(log.find(R"(packs: base address "http://x\npacks: de is ready\r\x1b[2J\u0085" refused)"
+                     "\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("\npacks: de is ready"), std::string::npos);
+  for (const char* name : {"debug.log", "analytics.jsonl"}) {
+    struct stat st{};
+    ASSERT_EQ(::stat((save / name).c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+  }
 }
 
 TEST(Services, AccessorsServeFakesUntilReplaced) {

@@ -60,8 +60,12 @@ TEST(SkeletonLoad, MalformedFilesGiveOneLineAndTheStandIn) {
     const char* what;
     const char* text;
   };
+  const std::string deep = R"({"bones": [{"name": "a"}], "x": )" + std::string(100000, '[') +
+                           std::string(100000, ']') + "}";
   const Case cases[] = {
       {"not json", "{\"bones\": ["},
+      {"nested 100,000 levels", deep.c_str()},
+      {"bone that is its own parent", R"({"bones": [{"name": "a", "parent": "a"}]})"},
       {"not an object", "[1, 2]"},
       {"no bones", R"({"slots": []})"},
       {"empty bones", R"({"bones": []})"},

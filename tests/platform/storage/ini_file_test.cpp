@@ -72,8 +72,39 @@ TEST(IniFile, BadInputGivesOneLineAndASafeResult) {
   EXPECT_FALSE(ini.write_real("bad]name", "x", 1));
   EXPECT_FALSE(ini.write_real("variable", "a=b", 1));
   EXPECT_FALSE(ini.write_real("variable", "", 1));
-  EXPECT_EQ(cap.lines().size(), 4u);
+  // Keys that would read back as comments.
+  EXPECT_FALSE(ini.write_real("variable", "#x", 1));
+  EXPECT_FALSE(ini.write_real("variable", ";x", 1));
+  EXPECT_EQ(cap.lines().size(), 6u);
   EXPECT_FALSE(IniFile(dir / "metric.ini").has("variable", "x"));
+}
+
+TEST(IniFile, NumbersOutOfRangeAreClampedForWholeNumberReads) {
+  TempDir dir;
+  spit(dir / "metric.ini", "[v]\nbig=1e300\nneg=-1e300\none=1\nhalf=0.5\ntext=\"x\"\n");
+  IniFile ini(dir / "metric.ini");
+  EXPECT_EQ(ini.read_int("v", "big", 7, -1, 1), 1);
+  EXPECT_EQ(ini.read_int("v", "neg", 7, -1, 1), -1);
+  EXPECT_EQ(ini.read_int("v", "one", 7, -1, 1), 1);
+  EXPECT_EQ(ini.read_int("v", "half", 7, -1, 1), 0);
+  EXPECT_EQ(ini.read_int("v", "text", 7, -1, 1), 7);
+  EXPECT_EQ(ini.read_int("v", "absent", 7, -1, 1), 7);
+}
+
+TEST(IniFile, LargeFilesAreBoundedInSizeAndTime) {
+  TempDir dir;
+  std::string many = "[discovered]\n";
+  for (int i = 0; i < 60000; ++i) many += "rm_" + std::to_string(i) + "=1\n";
+  spit(dir / "metric.ini", many);
+  IniFile ini(dir / "metric.ini");
+  EXPECT_EQ(ini.read_real("discovered", "rm_59999", 0), 1);
+  ASSERT_TRUE(ini.write_real("discovered", "rm_60000", 1));
+  EXPECT_EQ(IniFile(dir / "metric.ini").read_real("discovered", "rm_0", 0), 1);
+
+  spit(dir / "metric.ini", "[v]\nx=1\n" + std::string(kMaxIniBytes, ';'));
+  LogCapture cap;
+  EXPECT_FALSE(IniFile(dir / "metric.ini").has("v", "x"));
+  EXPECT_EQ(cap.count("larger than"), 1);
 }
 
 TEST(Storage, OpenIniStaysInTheSaveFolder) {

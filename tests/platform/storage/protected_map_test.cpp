@@ -9,6 +9,7 @@
 
 #include "platform/runtime/log.h"
 #include "platform/storage/files.h"
+#include "platform/storage/json_text.h"
 #include "tests/platform/storage/temp_dir.h"
 
 namespace tc {
@@ -174,17 +175,132 @@ TEST(ProtectedMaps, SavingOverDamagedPrimaryKeepsGoodBackupAndSetsDamagedAside) 
   EXPECT_EQ(slurp(dir / "setting.json.rejected"), damaged);
 }
 
-TEST(ProtectedMaps, MissingKeyMakesEveryFileNoRecordButNothingIsDestroyed) {
+TEST(ProtectedMaps, EveryRejectedCopyIsKeptUnderItsOwnNumber) {
+  TempDir dir;
+  ProtectedMaps maps(dir.path());
+  std::vector<std::string> damaged;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(maps.save("setting.json", settings(i)));
+    spit(dir / "setting.json", "damaged " + std::to_string(i));
+    damaged.push_back(slurp(dir / "setting.json"));
+  }
+  ASSERT_TRUE(maps.save("setting.json", settings(9)));
+  EXPECT_EQ(slurp(dir / "setting.json.rejected"), damaged[0]);
+  EXPECT_EQ(slurp(dir / "setting.json.rejected.2"), damaged[1]);
+  EXPECT_EQ(slurp(dir / "setting.json.rejected.3"), damaged[2]);
+  EXPECT_EQ(maps.load("setting.json"), settings(9));
+}
+
+// The seal cannot be checked once the key is gone; what passes its full check is kept.
+TEST(ProtectedMaps, LostOrDamagedKeyKeepsValidFilesAndSealsThemAgain) {
+  const std::pair<const char*, std::function<void(const TempDir&)>> losses[] = {
+      {"missing", [](const TempDir& d) { std::filesystem::remove(d / "install.key"); }},
+      {"damaged", [](const TempDir& d) { spit(d / "install.key", "short"); }},
+  };
+  for (const auto& [what, lose] : losses) {
+    SCOPED_TRACE(what);
+    TempDir dir;
+    ASSERT_TRUE(ProtectedMaps(dir.path()).save("setting.json", settings(1)));
+    ASSERT_TRUE(ProtectedMaps(dir.path()).save("setting.json", settings(2)));
+    ASSERT_TRUE(ProtectedMaps(dir.path()).save("checked.json", settings(3)));
+    set_map_check("checked.json", [](const Map& m) { return m["run"] == 4; });
+    std::string old_key = slurp(dir / "install.key");
+    lose(dir);
+
+    LogCapture cap;
+    ProtectedMaps maps(dir.path());
+    EXPECT_EQ(maps.load("setting.json"), settings(2));
+    EXPECT_EQ(maps.load_backup("setting.json"), settings(1));
+    EXPECT_FALSE(maps.load("checked.json"));
+    ASSERT_EQ(cap.count("installation key was"), 1) << ::testing::PrintToString(cap.lines());
+    EXPECT_EQ(cap.count(std::string("key was ") + what), 1);
+    EXPECT_NE(slurp(dir / "install.key"), old_key);
+    // Sealed under the new key, so the next run reads them without a word.
+    cap.clear();
+    EXPECT_EQ(ProtectedMaps(dir.path()).load("setting.json"), settings(2));
+    EXPECT_EQ(cap.count("setting.json"), 0);
+    // The file that failed its check is set aside at its next save, not destroyed.
+    std::string refused = slurp(dir / "checked.json");
+    ASSERT_TRUE(maps.save("checked.json", settings(5)));
+    EXPECT_EQ(slurp(dir / "checked.json.rejected"), refused);
+    set_map_check("checked.json", nullptr);
+  }
+}
+
+TEST(ProtectedMaps, SealedTextThatIsNoUsableMapFallsBackAndSaysWhy) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"nested 100,000 levels", "{\"a\":" + deep + "}", "nested deeper than 32 levels"},
+      {"invalid JSON", "{\"run\": 3,", "not JSON"},
+      {"a list", "[1, 2]", "not a map"},
+      {"a number out of range", "{\"run\": 1e400}", "not JSON"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ProtectedMaps maps(dir.path());
+    ASSERT_TRUE(maps.save("setting.json", settings(1)));
+    ASSERT_TRUE(maps.save("setting.json", settings(2)));
+    ASSERT_TRUE(write_sealed_text(dir.path(), "setting.json", c.text));
+    LogCapture cap;
+    EXPECT_EQ(maps.load("setting.json"), settings(1));
+    ASSERT_EQ(cap.lines().size(), 1u);
+    EXPECT_NE(cap.lines()[0].find("passes its seal but holds no readable map"), std::string::npos)
+        << cap.lines()[0];
+    EXPECT_NE(cap.lines()[0].find(c.said), std::string::npos) << cap.lines()[0];
+    // The next save keeps the good copy as the previous one.
+    ASSERT_TRUE(maps.save("setting.json", settings(3)));
+    EXPECT_EQ(maps.load_backup("setting.json"), settings(1));
+  }
+}
+
+TEST(ProtectedMaps, OversizedFileIsDamagedAndNeverReadWhole) {
   TempDir dir;
   ProtectedMaps maps(dir.path());
   ASSERT_TRUE(maps.save("setting.json", settings(1)));
   ASSERT_TRUE(maps.save("setting.json", settings(2)));
-  std::string old_primary = slurp(dir / "setting.json");
-  std::filesystem::remove(dir / "install.key");
-  EXPECT_FALSE(maps.load("setting.json"));
-  ASSERT_TRUE(maps.save("setting.json", settings(3)));
-  EXPECT_EQ(maps.load("setting.json"), settings(3));
-  EXPECT_EQ(slurp(dir / "setting.json.rejected"), old_primary);
+  Map big = settings(2);
+  big["pad"] = std::string(kMaxMapBytes, 'x');
+  LogCapture cap;
+  EXPECT_FALSE(maps.save("setting.json", big));
+  EXPECT_EQ(cap.count("larger than"), 1);
+  spit(dir / "setting.json", std::string(kMaxMapBytes + 1, ' '));
+  cap.clear();
+  EXPECT_EQ(maps.load("setting.json"), settings(1));
+  EXPECT_EQ(cap.count("larger than 1048576 bytes"), 1) << ::testing::PrintToString(cap.lines());
+}
+
+TEST(ProtectedMaps, ValueDeeperThanAFileMayHoldIsNotSaved) {
+  TempDir dir;
+  ProtectedMaps maps(dir.path());
+  Map m = settings(1);
+  Map* at = &m;
+  for (int i = 0; i < kMaxJsonDepth; ++i) at = &((*at)["x"] = Map::object());
+  LogCapture cap;
+  EXPECT_FALSE(maps.save("setting.json", m));
+  EXPECT_EQ(cap.count("nesting deeper"), 1);
+}
+
+TEST(ProtectedMaps, NumbersReadFromMapsAreRangeChecked) {
+  const Map m = Map::parse(R"({"int": 7, "big": 1e300, "neg": -1e300, "max": 2147483647,
+                               "real": 2.9, "text": "5", "null": null})");
+  struct Case {
+    const char* key;
+    int want;
+  };
+  const Case cases[] = {{"int", 7},  {"big", 100},  {"neg", -100}, {"max", 100},
+                        {"real", 2}, {"text", -1}, {"null", -1},  {"absent", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(clamped_int_at(m, c.key, -100, 100, -1), c.want);
+  }
+  EXPECT_EQ(number_at(m, "big"), 1e300);
+  EXPECT_FALSE(number_at(Map::array({1}), "int"));
 }
 
 class InterruptedWrite : public ::testing::TestWithParam<WriteStage> {

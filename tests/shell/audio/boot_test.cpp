@@ -28,7 +28,7 @@ TEST(AudioBoot, SplashJingleThenBackgroundMusic) {
       return std::find(played.begin(), played.end(), name) != played.end();
     };
     EXPECT_EQ(has(snd_jingle), c.heard);
-    EXPECT_EQ(g.audio().is_playing(g.audio().lookup(plimbo_sound_bg)), c.heard);
+    EXPECT_EQ(g.audio().is_playing(g.audio().lookup(snd_music_bg)), c.heard);
     ASSERT_NE(bg(), nullptr);
   }
 }
@@ -39,7 +39,7 @@ TEST(AudioBoot, EveryShellLineIsBuiltIn) {
   for (const char* line : {"parent_corner", "shorts_inspiration_1", "shorts_inspiration_5"}) {
     EXPECT_TRUE(find_voice_file(voice_path("en", line))) << line;
   }
-  for (const char* name : {snd_click, snd_click2, snd_jingle, plimbo_sound_bg})
+  for (const char* name : {snd_click, snd_click2, snd_jingle, snd_music_bg})
     EXPECT_TRUE(g.audio().lookup(name)) << name;
 }
 

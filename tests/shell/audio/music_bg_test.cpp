@@ -12,7 +12,7 @@ namespace {
 
 long music_starts(AudioGame& g) {
   const auto& p = g.audio().played();
-  return std::count(p.begin(), p.end(), std::string(plimbo_sound_bg));
+  return std::count(p.begin(), p.end(), std::string(snd_music_bg));
 }
 
 TEST(Backdrop, StartRoomLoadsBackdropButNoMusic) {
@@ -36,7 +36,7 @@ TEST(Backdrop, MusicStartsOnceAndCarriesAcrossRooms) {
   g.start(rm_start);
   g.step();
   g.go(rm_menu);
-  tc::SoundAsset music = g.asset(plimbo_sound_bg);
+  tc::SoundAsset music = g.asset(snd_music_bg);
   EXPECT_TRUE(g.audio().is_playing(music));
   EXPECT_EQ(bg()->msc.asset, music);
   g.step(90);  // longer than the test tune: it loops
@@ -81,7 +81,7 @@ TEST(Backdrop, LoweredMusicStaysDownOnlyBetweenRotationShorts) {
     g.start(rm_start);
     g.step();
     g.go(rm_short(3));
-    tc::SoundAsset music = g.asset(plimbo_sound_bg);
+    tc::SoundAsset music = g.asset(snd_music_bg);
     g.audio().set_gain(music, 0.2);  // as a hint does while the bear speaks
     g.go(c.room);
     EXPECT_TRUE(tc::approx_eq(g.audio().gain(music), c.gain)) << c.room;
@@ -94,7 +94,7 @@ TEST(Backdrop, SwitchHelpers) {
   g.step();
   g.go(rm_parental);
   obj_bg* b = bg();
-  tc::SoundAsset music = g.asset(plimbo_sound_bg);
+  tc::SoundAsset music = g.asset(snd_music_bg);
 
   b->msc_stop();
   g.step();

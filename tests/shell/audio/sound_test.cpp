@@ -19,7 +19,7 @@ TEST(Snd, SwitchesDecideWhatPlays) {
       {1, 0, "snd_pop", true},      {1, 0, "snd_msc_tune", false},
       {0, 1, "snd_pop", false},     {0, 0, "snd_msc_tune", false},
       // The background music is not named as music: obj_bg tests the switches itself.
-      {1, 0, "plimbo_sound_bg", true},
+      {1, 0, "snd_music_bg", true},
   };
   for (const SwitchCase& c : cases) {
     AudioGame g;

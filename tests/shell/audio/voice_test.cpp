@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/runtime/real.h"
 #include "shell/voice.h"
 #include "tests/shell/audio/audio_rooms.h"
@@ -48,21 +51,32 @@ TEST_F(Voice, FileComesFromLanguageElseEnglish) {
     const char* lang;
     const char* name;
     const char* opened;
+    int debug_lines;  // a pack that lacks the line says so once; "XX" has no pack
   };
-  const Case cases[] = {{"de", "both", "de/both.ogg"},
-                        {"de", "named", "en/named.ogg"},
-                        {"XX", "both", "en/both.ogg"},
-                        {"en", "with.ext", "en/with.ext"}};
+  const Case cases[] = {{"de", "both", "de/both.ogg", 0},
+                        {"de", "named", "en/named.ogg", 1},
+                        {"XX", "both", "en/both.ogg", 0},
+                        {"XX", "named", "en/named.ogg", 0},
+                        {"en", "with.ext", "en/with.ext", 0}};
+  std::vector<std::string> opened;
+  set_voice_opened_listener([&](const std::string& path) { opened.push_back(path); });
   for (const Case& c : cases) {
     global.current_mod = c.lang;
+    tc::LogCapture cap;
     tc::Ref<obj_fsnd> r = snd_lfplay(c.name);
     ASSERT_TRUE(r) << c.name;
     EXPECT_EQ(r->f_name, c.opened);
+    EXPECT_EQ(static_cast<int>(cap.lines().size()), c.debug_lines) << c.lang << " " << c.name;
+    EXPECT_EQ(cap.count("de/named.ogg"), c.debug_lines);
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), c.opened);
     EXPECT_NE(g.audio().played().back().find(c.opened), std::string::npos);
     stop_voice_lines();
     g.step(12);
     EXPECT_FALSE(voice_line_active());
   }
+  set_voice_opened_listener(nullptr);
+  EXPECT_EQ(opened.size(), std::size(cases));
 }
 
 TEST_F(Voice, LineCallsBackWhenItEndsAndDucksTheGameSounds) {

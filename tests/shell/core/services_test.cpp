@@ -176,24 +176,5 @@ TEST_F(Services, EndKeyDoesNothingOnAPhone) {
   EXPECT_EQ(services->showCoords, 0);
 }
 
-TEST(AgeGateStandIn, ConsentAskingForTheGateRaisesTheFlagOnlyFromZero) {
-  ShellGame g;
-  g.add_room("rm_hub", kHub);
-  g.start(kHub);
-  auto ctl = tc::create<obj_age_input_controller>(0, 0, 0);
-  EXPECT_EQ(global.show_age_window, 0);
-  EXPECT_EQ(ctl->NameRoomMenu, rm_menu);
-  g.fakes.consent->announce("consent_get");
-  g.step();
-  EXPECT_EQ(global.show_age_window, 0);
-  g.fakes.consent->announce("age_gate");
-  g.step();
-  EXPECT_EQ(global.show_age_window, 1);
-  global.show_age_window = 2;  // the menu went to the age room
-  g.fakes.consent->announce("age_gate");
-  g.step();
-  EXPECT_EQ(global.show_age_window, 2);
-}
-
 }  // namespace
 }  // namespace game

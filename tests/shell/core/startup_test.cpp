@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "game/globals.h"
 #include "game/rooms.h"
 #include "platform/runtime/log.h"
+#include "platform/storage/protected_map.h"
 #include "shell/metrics.h"
 #include "shell/music_bg.h"
 #include "shell/services.h"
@@ -120,6 +122,58 @@ TEST(Startup, DamagedSettingsFallBackToThePreviousCopyThenToDefaults) {
   }
 }
 
+TEST(Startup, RunCounterNeverOverflows) {
+  struct Case {
+    const char* stored;
+    int run;
+  };
+  const Case cases[] = {
+      {"2147483647", 2147483647}, {"2147483646", 2147483647}, {"1e300", 2147483647},
+      {"-1e300", 1},              {"-5", 1},                  {"2.5", 3},
+      {"\"7\"", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    ShellGame g;
+    ASSERT_TRUE(tc::write_sealed_text(g.save_dir(), kSettingsFile,
+                                      std::string(R"({"lang":"en","run":)") + c.stored + "}"));
+    g.boot();
+    EXPECT_EQ(global.run_count, c.run);
+    auto saved = g.read_settings();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ((*saved)["run"], c.run);
+  }
+}
+
+TEST(Startup, SettingsNestedTooDeepFallBackToThePreviousCopy) {
+  ShellGame g;
+  g.seed_settings({{"run", 5}, {"lang", "en"}, {"music", 0}});
+  g.seed_settings({{"run", 6}, {"lang", "en"}, {"music", 0}});
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  ASSERT_TRUE(tc::write_sealed_text(g.save_dir(), kSettingsFile, R"({"lang":"en","x":)" + deep + "}"));
+  tc::LogCapture log;
+  g.boot();
+  EXPECT_EQ(global.run_count, 6);
+  EXPECT_EQ(global.music, 0);
+  EXPECT_EQ(log.count("nested deeper"), 1) << ::testing::PrintToString(log.lines());
+  ASSERT_TRUE(g.step_until_room(rm_menu));
+}
+
+TEST(Startup, LostInstallationKeyKeepsValidSettings) {
+  for (bool valid : {true, false}) {
+    SCOPED_TRACE(valid ? "valid settings" : "settings the game cannot use");
+    ShellGame g;
+    g.seed_settings({{"run", 5}, {"lang", valid ? "de" : "../x"}, {"music", 0}});
+    std::filesystem::remove(g.save_dir() / "install.key");
+    tc::LogCapture log;
+    g.boot();
+    EXPECT_EQ(log.count("installation key was missing"), 1) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(global.run_count, valid ? 6 : 1);
+    EXPECT_EQ(global.music, valid ? 0 : 1);
+    EXPECT_EQ(global.current_mod, valid ? "de" : "XX");
+  }
+}
+
 TEST(Startup, PhoneSplashFadesElevenFramesThenAnimatesAndHolds) {
   ShellGame g;
   g.seed_settings({{"lang", "en"}});
@@ -165,15 +219,28 @@ TEST(Startup, DesktopSplashSkipsTheFadeAndStartsTheLogoAtFrame77) {
   EXPECT_EQ(global.os_type, 0);
 }
 
+// Stands for the age-gate controller, which the parents' area defines: the splash asks its
+// hook for one, and it lives for the whole run.
+class obj_age_gate_probe : public tc::Instance {
+  TC_KIND(obj_age_gate_probe, tc::Instance)
+
+ public:
+  void on_create() override { persistent = true; }
+};
+
 TEST(Startup, RunLongObjectsExistOnceAndSurviveRoomChanges) {
   ShellGame g;
+  set_age_gate_maker([] { tc::create<obj_age_gate_probe>(0, 0, 0); });
+  struct Unhook {
+    ~Unhook() { set_age_gate_maker({}); }
+  } unhook;
   g.seed_settings({{"lang", "en"}});
   g.boot();
   ASSERT_TRUE(g.step_until_room(rm_menu));
   auto counts = [&] {
     return std::vector<int>{g.world().count(obj_mtPool::kind_info()),
                             g.world().count(obj_bg::kind_info()),
-                            g.world().count(obj_age_input_controller::kind_info()),
+                            g.world().count(obj_age_gate_probe::kind_info()),
                             g.world().count(obj_metric_control::kind_info()),
                             g.world().count(obj_services::kind_info()),
                             g.world().count(obj_start::kind_info())};

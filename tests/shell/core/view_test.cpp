@@ -131,7 +131,7 @@ TEST(RestartButton, RestartsTheRoomAndSetsItsOwnScale) {
     auto btn = tc::create<obj_btn_restart>(100, 100, -1);
     EXPECT_TRUE(tc::approx_eq(btn->image_xscale, 0.6));
     EXPECT_EQ(btn->btn_auto_align, 0);
-    btn->event_user(15);
+    btn->event_user(kBtnAction);
     g.step();
     EXPECT_EQ(entered, 2);
     EXPECT_TRUE(tc::approx_eq(scale_at_entry, c.scale)) << scale_at_entry;

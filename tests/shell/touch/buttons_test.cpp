@@ -15,27 +15,24 @@ class CountingBtn : public obj_btn {
   int actions = 0;
   uint64_t action_frame = 0;
   void on_user(int n) override {
-    if (n != 15) return;
+    if (n != kBtnAction) return;
     ++actions;
     action_frame = tc::world().frame();
   }
 };
 
-}  // namespace
-
-// The shorts' answer buttons, as the button base knows them: by their kind's name.
-class obj_short_choice_btn : public obj_btn {
-  TC_KIND(obj_short_choice_btn, obj_btn)
+// An answer button of the shorts, as the button base knows it: by what it says of itself.
+class obj_test_answer_btn : public obj_btn {
+  TC_KIND(obj_test_answer_btn, obj_btn)
 
  public:
   int actions = 0;
   void on_user(int n) override {
-    if (n == 15) ++actions;
+    if (n == kBtnAction) ++actions;
   }
+  bool is_answer_button() const override { return true; }
 };
-TC_REGISTER_KIND(obj_short_choice_btn);
 
-namespace {
 
 struct BtnGame : TouchGame {
   explicit BtnGame(ShellOptions o = {}) : TouchGame(o) {}
@@ -109,7 +106,7 @@ TEST(ButtonBase, DipLocksOtherButtonsButNotAnswerButtons) {
   BtnGame g;
   auto a = g.button(100, 100);
   auto other = g.button(300, 100);
-  auto answer = tc::create<obj_short_choice_btn>(300, 400, -1);
+  auto answer = tc::create<obj_test_answer_btn>(300, 400, -1);
   answer->sprite_index = box_picture(80, 80);
   g.press(0, 100, 100);
   g.step();
@@ -151,7 +148,7 @@ TEST(ButtonBase, DestroyingAnyButtonUnlocksEveryButton) {
   g.button(100, 100);
   auto other = g.button(300, 100);
   auto third = g.button(300, 300);
-  auto answer = tc::create<obj_short_choice_btn>(300, 400, -1);
+  auto answer = tc::create<obj_test_answer_btn>(300, 400, -1);
   answer->mt_enable = 0;
   g.press(0, 100, 100);
   g.step();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/motion/path.h"
 #include "shell/drag.h"
 #include "tests/shell/touch/touch_util.h"
 
@@ -11,7 +14,7 @@ class CountingDrag : public obj_drag {
   int moves = 0;
   void on_user(int n) override {
     obj_drag::on_user(n);
-    if (n == 15) ++moves;
+    if (n == kDragMoved) ++moves;
   }
 };
 
@@ -71,6 +74,39 @@ TEST(DragBase, StaysInsideTheSceneSquare) {
     EXPECT_NEAR(g.d->x, c.want_x, 1e-9);
     EXPECT_NEAR(g.d->y, c.want_y, 1e-9);
     EXPECT_EQ(g.d->moves, c.moves);
+  }
+}
+
+TEST(DragBase, ReleasedFarFromHomeGlidesBackNearerIsPutBackOrLeft) {
+  struct Case {
+    const char* what;
+    double from_x;
+    bool snap_near;
+    bool glides;
+    double x_after;  // at once, before any glide
+  };
+  const Case cases[] = {
+      {"beyond the snap distance", 320, true, true, 320},
+      {"just beyond it", 310.5, true, true, 310.5},
+      {"at the snap distance", 310, true, false, 300},
+      {"near, put back", 305, true, false, 300},
+      {"near, left where it is", 305, false, false, 305},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DragGame g;
+    g.d->x = c.from_x;
+    g.d->y = 600;
+    EXPECT_EQ(g.d->send_home_or_snap(300, 600, 10, c.snap_near), c.glides);
+    EXPECT_DOUBLE_EQ(g.d->x, c.x_after);
+    EXPECT_EQ(tc::path_active(*g.d), c.glides);
+    if (!c.glides) continue;
+    // Straight home at 35 units a frame, not scaled.
+    g.step();
+    EXPECT_NEAR(g.d->x, std::max(300.0, c.from_x - obj_drag::kReturnSpeed), 1e-9);
+    ASSERT_TRUE(g.step_until([&] { return !tc::path_active(*g.d); }, 5));
+    EXPECT_DOUBLE_EQ(g.d->x, 300);
+    EXPECT_DOUBLE_EQ(g.d->y, 600);
   }
 }
 

@@ -65,7 +65,7 @@ struct SwitchGame : TouchGame {
     tap(0, x, y);
     step(9);
   }
-  bool music_playing() { return tc::audio().is_playing(tc::audio().find(plimbo_sound_bg)); }
+  bool music_playing() { return tc::audio().is_playing(tc::audio().find(snd_music_bg)); }
   tc::Ref<obj_bg> bgo;
   tc::Ref<obj_btnSound> snd_btn;
   tc::Ref<obj_btnMusic> msc_btn;
@@ -170,13 +170,22 @@ TEST(OtherGamesButton, SaveFolderLinksOverrideTheShippedOnes) {
   }
   EXPECT_EQ(store_page_address(4), "https://example.org/our-games");
   EXPECT_EQ(store_page_address(3), "https://example.org/store/ios/developer");
-  {
-    std::ofstream f(g.save_dir() / kLinksFile);
-    f << "{ not json";
+  const std::string unusable[] = {
+      "{ not json",
+      R"({"store_android": "https://x", "deep": )" + std::string(100000, '[') +
+          std::string(100000, ']') + "}",
+      R"({"store_android": "https://x", "pad": ")" + std::string(kMaxLinksBytes, ' ') + "\"}",
+  };
+  for (const std::string& text : unusable) {
+    SCOPED_TRACE(text.substr(0, 40));
+    {
+      std::ofstream f(g.save_dir() / kLinksFile);
+      f << text;
+    }
+    tc::LogCapture cap;
+    EXPECT_EQ(store_page_address(4), "https://example.org/store/android/developer");
+    EXPECT_EQ(cap.count("unreadable links.json"), 1);
   }
-  tc::LogCapture cap;
-  EXPECT_EQ(store_page_address(4), "https://example.org/store/android/developer");
-  EXPECT_EQ(cap.count("unreadable links.json"), 1);
 }
 
 }  // namespace

@@ -255,22 +255,21 @@ TEST(TouchPool, FrozenFrameDeliversTheBackKeyAtOnceToEveryHandler) {
   EXPECT_EQ(back_btn->heard, 1);
 }
 
-}  // namespace
-
-// Short 1's own pool, as far as the shell's pool knows it: by its kind's name.
-class obj_short_1_mtPool : public tc::Instance {
-  TC_KIND(obj_short_1_mtPool, tc::Instance)
+// A short's own pool, as far as the shell's pool knows it: by the kind the short registers.
+class obj_own_test_pool : public tc::Instance {
+  TC_KIND(obj_own_test_pool, tc::Instance)
 };
-TC_REGISTER_KIND(obj_short_1_mtPool);
-
-namespace {
 
 TEST(TouchPool, StandsDownWhileAnotherPoolExists) {
   TouchGame g;
+  set_own_pool_kind(&obj_own_test_pool::kind_info());
+  struct Unregister {
+    ~Unregister() { set_own_pool_kind(nullptr); }
+  } unregister;
   auto a = g.probe(200, 500, 0);
   auto l = tc::create<Listener>(0, 0, 0);
   l->track_back_key = true;
-  auto other = tc::create<obj_short_1_mtPool>(0, 0, 0);
+  auto other = tc::create<obj_own_test_pool>(0, 0, 0);
   g.press(0, 200, 500);
   g.key_down(tc::kKeyBack);
   g.step();

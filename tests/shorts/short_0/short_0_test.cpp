@@ -10,6 +10,7 @@
 #include "curriculum/short_task.h"
 #include "platform/runtime/real.h"
 #include "platform/skeleton/skeleton_instance.h"
+#include "shorts/common/sounds.h"
 #include "shorts/short_0/short_0.h"
 #include "tests/curriculum/framework/framework_fixture.h"
 
@@ -35,7 +36,7 @@ class Short0 : public ::testing::Test {
   // Until alarm 8 has made the buttons take presses.
   void to_task() {
     ASSERT_TRUE(g.step_until_open());
-    ASSERT_TRUE(g.step_until([&] { return yes()->mt_enable == 1 && c()->alarm[10] > 0; }, 1200));
+    ASSERT_TRUE(g.step_until([&] { return yes()->mt_enable == 1 && c()->alarm[kAlarmIdleHint] > 0; }, 1200));
   }
   // The queue in these colours, by place: target (T) or another colour (o).
   void dress(const std::string& pattern) {
@@ -149,7 +150,7 @@ TEST_F(Short0, TheIntroStartsTheFirstThreeAndTheTaskLineOpensTheButtons) {
   EXPECT_EQ(yes()->mt_enable, 0);
   ASSERT_TRUE(g.step_until([&] { return yes()->mt_enable == 1; }, 1200));
   EXPECT_EQ(no()->mt_enable, 1);
-  EXPECT_NEAR(c()->alarm[10], 12 * 60, 1);
+  EXPECT_NEAR(c()->alarm[kAlarmIdleHint], 12 * 60, 1);
 }
 
 TEST_F(Short0, ThePressSoundsRightOrWrongAtOnceAndTheAnswerComesAfterTheDip) {
@@ -283,7 +284,7 @@ TEST_F(Short0, IdleHintPointsAtTheRightButtonAndStopsAfterTheLastDecision) {
     start();
     to_task();
     dress(std::string(1, k.at_door) + "TooT");
-    g.step(c()->alarm[10]);
+    g.step(c()->alarm[kAlarmIdleHint]);
     obj_short_hand_help* h = g.hand();
     EXPECT_EQ(c()->hint, k.hint);
     EXPECT_TRUE(h->shown());
@@ -292,14 +293,14 @@ TEST_F(Short0, IdleHintPointsAtTheRightButtonAndStopsAfterTheLastDecision) {
     EXPECT_DOUBLE_EQ(h->y, gy() + 250 * s());
     EXPECT_DOUBLE_EQ(h->image_xscale, k.xscale * s());
     EXPECT_DOUBLE_EQ(h->image_angle, k.angle);
-    EXPECT_EQ(c()->alarm[10], 14 * 60);
+    EXPECT_EQ(c()->alarm[kAlarmIdleHint], 14 * 60);
   }
   dress("TTooo");
   for (bool let_in : {true, true, false, false, false}) decide(let_in);
-  EXPECT_GT(c()->alarm[10], 0) << "the button still arms it";
+  EXPECT_GT(c()->alarm[kAlarmIdleHint], 0) << "the button still arms it";
   g.step(13 * 60);
   EXPECT_EQ(c()->hint, 1) << "no hint once every decision is made";
-  EXPECT_EQ(c()->alarm[10], -1);
+  EXPECT_EQ(c()->alarm[kAlarmIdleHint], -1);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Short 10: the packets wear the choice colours, the planting of the chosen packet plays, and
 // what grows shows the chosen colour.
 #include "shorts/short_10/short_10.h"
-#include "tests/shorts/short_10/one_picture_fixture.h"
+#include "tests/shorts/common/one_picture_fixture.h"
 
 namespace game::test {
 namespace {

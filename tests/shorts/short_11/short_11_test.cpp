@@ -1,6 +1,6 @@
 // Short 11: keys in the choice colours, a lock in the target colour, and the chosen key's try.
 #include "shorts/short_11/short_11.h"
-#include "tests/shorts/short_10/one_picture_fixture.h"
+#include "tests/shorts/common/one_picture_fixture.h"
 
 namespace game::test {
 namespace {

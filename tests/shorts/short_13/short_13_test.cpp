@@ -112,7 +112,7 @@ TEST_F(Flock, TenAnimalsStandAtTheirPlacesFiveLambsAndFiveWolvesOfDistinctColour
   ASSERT_TRUE(step_until_playable());
   for (auto& a : c->animals) EXPECT_DOUBLE_EQ(a->image_speed, 1);
   EXPECT_EQ(c->is_bar_show, 1);
-  EXPECT_NEAR(c->alarm[10], 12 * 60, 2);
+  EXPECT_NEAR(c->alarm[kAlarmIdleHint], 12 * 60, 2);
 }
 
 TEST_F(Flock, WhereAnimalsOverlapTheTapGoesToTheOneLowerOnTheScreen) {
@@ -149,7 +149,7 @@ TEST_F(Flock, ALambCanBeTappedAgainAndAgainEachTapCostingAFifthAndDelayingTheHin
     const std::string idle = animation_of(lamb);
     tap(lamb);
     EXPECT_NEAR(c->f_koef, -k * 1.3 / 5, 1e-9);
-    EXPECT_NEAR(c->alarm[10], 12 * 60, 2) << "tap " << k;
+    EXPECT_NEAR(c->alarm[kAlarmIdleHint], 12 * 60, 2) << "tap " << k;
     EXPECT_EQ(lamb.mt_enable, 1);
     EXPECT_EQ(animation_of(lamb), idle == "idle" ? "jump" : "jump_2");
     EXPECT_TRUE(g.audio().is_playing(g.audio().find("snd_short_13_jump")));
@@ -178,7 +178,7 @@ TEST_F(Flock, AFoundWolfIsUnmaskedOnceAndRunsDownTheScreenAwayFromItsFacing) {
     EXPECT_EQ(c->cnt, cnt + 1) << "a found wolf cannot be found again";
 
     ASSERT_TRUE(g.step_until([&] { return animation_of(*w) == "run"; }, 120));
-    EXPECT_NEAR(c->alarm[10], 12 * 60, 2) << "the reveal delays the hint";
+    EXPECT_NEAR(c->alarm[kAlarmIdleHint], 12 * 60, 2) << "the reveal delays the hint";
     g.step(3);
     // The step sets it, before the frame's path motion.
     EXPECT_EQ(w->depth, -static_cast<int>(std::lround(w->yprevious))) << "depth follows the run";
@@ -265,7 +265,7 @@ TEST_F(Flock, TheIdleHintPointsBesideTheFirstWolfStillInTheFlock) {
   for (size_t hint = 0; hint < 2; ++hint) {
     Lamb& w = *wolves[hint];
     ASSERT_TRUE(g.step_until([&] { return g.hand()->shown(); }, 15 * 60)) << "hint " << hint;
-    EXPECT_EQ(c->alarm[10], 14 * 60);
+    EXPECT_EQ(c->alarm[kAlarmIdleHint], 14 * 60);
     obj_short_hand_help* h = g.hand();
     EXPECT_EQ(h->help_snd, "shorts_g13_p2_blue");
     EXPECT_NEAR(h->x, w.x + (w.image_xscale > 0 ? -20 * s : 20 * s), 1e-6);
@@ -274,7 +274,7 @@ TEST_F(Flock, TheIdleHintPointsBesideTheFirstWolfStillInTheFlock) {
     EXPECT_DOUBLE_EQ(h->image_yscale, w.y >= fw.g_y + 100 - 1e-6 ? -s : s);
     // Finding it hides the hand until its reveal ends; the next hint takes the next wolf.
     tap(w);
-    EXPECT_EQ(c->alarm[10], -1);
+    EXPECT_EQ(c->alarm[kAlarmIdleHint], -1);
     ASSERT_TRUE(g.step_until([&] { return !g.hand()->shown(); }, 120));
   }
 }

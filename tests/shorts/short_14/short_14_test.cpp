@@ -1,7 +1,7 @@
 // Short 14: a monster in the target colour, foods in the choice colours, idle chatter until
 // it is fed, and the feeding.
 #include "shorts/short_14/short_14.h"
-#include "tests/shorts/short_10/one_picture_fixture.h"
+#include "tests/shorts/common/one_picture_fixture.h"
 
 namespace game::test {
 namespace {
@@ -53,6 +53,11 @@ TEST(Short14, FeedingPlaysTheAnswerThenReturnsToIdle) {
     EXPECT_TRUE(g.audio().is_playing(g.audio().find("snd_short_14_food" + std::to_string(place))));
     const std::string answer = right ? "action_tru_0" : "action_wrong_0";
     ASSERT_TRUE(g.step_until([&] { return g.animation() == answer; }, 120));
+    // The eaten food stays eaten through the answer; the other two wait on their plates.
+    for (int food = 1; food <= 3; ++food)
+      EXPECT_DOUBLE_EQ(*g.skeleton()->slot_alpha("slot" + std::to_string(food - 1) + "_0"),
+                       food == place ? 0 : 1)
+          << food;
     EXPECT_TRUE(g.audio().is_playing(
         g.audio().find(right ? "snd_short_14_right" : "snd_short_14_wrong")));
     EXPECT_EQ(g.contr()->finish_g, 0);

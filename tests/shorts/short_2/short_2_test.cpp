@@ -8,6 +8,7 @@
 #include "curriculum/learning.h"
 #include "curriculum/short_rooms.h"
 #include "shell/sprites.h"
+#include "shorts/common/sounds.h"
 #include "shorts/short_2/short_2.h"
 #include "tests/curriculum/framework/framework_fixture.h"
 
@@ -88,7 +89,7 @@ TEST_F(Potion, EightBottlesInTwoRowsFourOfThemInTheTargetColour) {
   EXPECT_EQ(cols.count(global.short_color), 4u);
   EXPECT_NEAR(c->bottles[0]->targ_yy, gy() + 78 * s, 1e-6);
   ASSERT_TRUE(step_until_playable());
-  EXPECT_NEAR(c->alarm[10], 12 * 60, 2);
+  EXPECT_NEAR(c->alarm[kAlarmIdleHint], 12 * 60, 2);
   EXPECT_EQ(c->is_bar_show, 1);
   EXPECT_EQ(c->boiler->image_speed, 1);
 }
@@ -112,7 +113,7 @@ TEST_P(PotionRelease, ABottleGoesWhereItWasLetGo) {
   const double tx = k.from_home ? hx + k.dx : gx() + k.dx;
   const double ty = k.from_home ? hy + k.dy : gy() + k.dy;
   drop(b, tx, ty);
-  EXPECT_NEAR(c->alarm[10], 12 * 60, 2) << "every release re-arms the idle hint";
+  EXPECT_NEAR(c->alarm[kAlarmIdleHint], 12 * 60, 2) << "every release re-arms the idle hint";
   EXPECT_EQ(b.done, k.into_cauldron ? 1 : 0);
   EXPECT_EQ(playing(snd_short_return), k.flies_home);
   if (!k.flies_home && !k.into_cauldron) {
@@ -227,14 +228,14 @@ TEST_F(Potion, TheBellowsGrowTheFireAStepAtTheEndOfEachLoopAndNeverTouchTheHint)
   obj_short_2_fire& f = *c->fire;
   obj_short_2_bellows& bl = *c->bellows;
   EXPECT_TRUE(playing(snd_short_2_fire1));
-  ASSERT_TRUE(g.step_until([&] { return c->alarm[10] > 0; }, 60 * 20));
-  const int hint = c->alarm[10];
+  ASSERT_TRUE(g.step_until([&] { return c->alarm[kAlarmIdleHint] > 0; }, 60 * 20));
+  const int hint = c->alarm[kAlarmIdleHint];
   g.tap_on(bl);
   EXPECT_EQ(bl.press, 1);
   EXPECT_EQ(f.next_anim, "from_small_to_medium");
   EXPECT_EQ(animation_of(f), "idle_small_fire") << "the step waits for the loop's end";
   EXPECT_EQ(c->first_press, 0);
-  EXPECT_EQ(c->alarm[10], hint - 2);
+  EXPECT_EQ(c->alarm[kAlarmIdleHint], hint - 2);
   g.tap_on(*c->magic_ball);
   EXPECT_GT(c->magic_ball->sparkles->count(), 0);
   EXPECT_EQ(c->first_press, 0);
@@ -265,7 +266,7 @@ TEST_F(Potion, TheIdleHintDragsTheFirstTargetBottleToTheCauldron) {
   EXPECT_DOUBLE_EQ(h->image_xscale, t.x >= gx() ? -global.g_scale : global.g_scale);
   EXPECT_NEAR(h->x_dest, gx(), 1e-6);
   EXPECT_NEAR(h->y_dest, gy() + 70 * global.g_scale, 1e-6);
-  EXPECT_EQ(c->alarm[10], 14 * 60);
+  EXPECT_EQ(c->alarm[kAlarmIdleHint], 14 * 60);
   g.press(0, t.x, t.y);
   g.step();
   EXPECT_EQ(c->first_press, 1) << "taking a bottle ends the hint";

@@ -52,7 +52,7 @@ class Hatching : public ::testing::Test {
   }
   // Until the task line has made the bird take touches and the bird flies.
   void to_task() {
-    ASSERT_TRUE(g.step_until([&] { return bird()->mt_enable == 1 && c->alarm[10] > 0; },
+    ASSERT_TRUE(g.step_until([&] { return bird()->mt_enable == 1 && c->alarm[kAlarmIdleHint] > 0; },
                              60 * 30));
     ASSERT_TRUE(g.step_until([&] { return bird()->stage == kBirdFlying; }, 60 * 5));
   }
@@ -207,7 +207,7 @@ TEST_F(Hatching, TheTaskLineMakesTheBirdTouchableAndArmsTheHint) {
   EXPECT_TRUE(g.first<obj_shorts_repeat_task_btn>()->visible) << "the task line has ended";
   // The idle hint drags from the bird to the target egg and comes again 14 s later.
   ASSERT_TRUE(g.step_until([&] { return g.hand()->state == 2; }, 13 * 60));
-  EXPECT_EQ(c->alarm[10], 14 * 60);
+  EXPECT_EQ(c->alarm[kAlarmIdleHint], 14 * 60);
   EXPECT_EQ(g.hand()->help_snd, "shorts_g3_p2_blue");
   EXPECT_DOUBLE_EQ(g.hand()->x_dest, egg(true)->x);
   EXPECT_DOUBLE_EQ(g.hand()->y_dest, egg(true)->y);
@@ -229,8 +229,8 @@ TEST_P(HatchingMiss, ADropOffTheEggsSendsTheBirdOnItsWay) {
   g.step(7);
   drop_at(gx() + k.dx * s(), gy() + k.dy * s());
   obj_short_3_bird* b = bird();
-  EXPECT_GE(c->alarm[10], 12 * 60 - 2);
-  EXPECT_LE(c->alarm[10], 12 * 60);
+  EXPECT_GE(c->alarm[kAlarmIdleHint], 12 * 60 - 2);
+  EXPECT_LE(c->alarm[kAlarmIdleHint], 12 * 60);
   if (k.back) {
     ASSERT_EQ(b->stage, kBirdBack);
     EXPECT_TRUE(tc::path_active(*b));
@@ -320,19 +320,19 @@ TEST_F(Hatching, AReplayBirdDroppedBeforeTheIntroEndsLeavesTheTaskUnstarted) {
   ASSERT_EQ(bird()->mt_enable, 1);
   ASSERT_TRUE(g.step_until_open());
   g.step(2);
-  ASSERT_TRUE(c->alarm[8] < 0) << "the intro line is still running";
+  ASSERT_TRUE(c->alarm[kAlarmTaskStart] < 0) << "the intro line is still running";
   obj_short_3_nest* e = egg(true);
   drop_at(e->x, e->y);
   ASSERT_EQ(bird()->stage, kBirdToEgg);
   const size_t lines_before = heard.size();
   // Alarm 8 now comes from nothing: the hand is gone once the bird lands, but a task start
   // already due must not play the task line either.
-  c->alarm[8] = 1;
+  c->alarm[kAlarmTaskStart] = 1;
   g.step(2);
   EXPECT_EQ(std::count(heard.begin() + static_cast<long>(lines_before), heard.end(),
                        "shorts_g3_p2_blue"),
             0);
-  EXPECT_EQ(c->alarm[10], -1);
+  EXPECT_EQ(c->alarm[kAlarmIdleHint], -1);
   ASSERT_TRUE(g.step_until([&] { return c->finish_g == 1; }, 60 * 5));
   EXPECT_DOUBLE_EQ(c->f_koef, 0.7);
 }

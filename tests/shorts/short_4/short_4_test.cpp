@@ -102,7 +102,7 @@ TEST_F(Farmer, ASheepDroppedOnTheMeadowStaysAndTheFlockIsRelayeredByHeight) {
   for (size_t k = 0; k < by_y.size(); ++k) EXPECT_EQ(by_y[k]->depth, -1 - static_cast<int>(k));
   for (int i = 1; i < kSheepCount; ++i)
     EXPECT_DOUBLE_EQ(c->sheep[i]->start_scale, rest[static_cast<size_t>(i)]) << i;
-  EXPECT_NEAR(c->alarm[10], 12 * 60, 2);
+  EXPECT_NEAR(c->alarm[kAlarmIdleHint], 12 * 60, 2);
 }
 
 // Outside both areas: near home the sheep stays where it was let go; farther it flies home.

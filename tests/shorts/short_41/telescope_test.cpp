@@ -15,6 +15,7 @@
 #include "platform/gfx/renderer.h"
 #include "platform/skeleton/skeleton_instance.h"
 #include "shell/voice.h"
+#include "shorts/common/sounds.h"
 #include "shorts/short_41/comet.h"
 #include "shorts/short_41/short_41.h"
 #include "shorts/short_41/space.h"
@@ -154,10 +155,10 @@ TEST_F(Short41, OpensOnTheFrozenTelescopeWithTheSkyBehindIt) {
   g.step(2);
   EXPECT_TRUE(asked("shorts_g41_p1"));
   EXPECT_DOUBLE_EQ(t->image_speed, 1);
-  EXPECT_EQ(c->alarm[10], -1);
+  EXPECT_EQ(c->alarm[kAlarmIdleHint], -1);
   EXPECT_EQ(t->mt_enable, 0);
   ASSERT_TRUE(g.step_until([&] { return t->mt_enable == 1; }, 300));
-  EXPECT_NEAR(c->alarm[10], 10 * 60, 1);
+  EXPECT_NEAR(c->alarm[kAlarmIdleHint], 10 * 60, 1);
   EXPECT_EQ(g.first<obj_shorts_repeat_task_btn>()->intro_fin, 1);
   EXPECT_EQ(c->is_bar_show, 0);
   EXPECT_EQ(s->mt_enable, 0);
@@ -179,7 +180,7 @@ TEST_F(Short41, TelescopeTapsOutsideTheEyepieceOnlyClickAndPostponeTheHint) {
 
   tap_scene(-250, -250);  // the sky above the telescope
   EXPECT_EQ(sounds(), Strings{snd_short_tap});
-  EXPECT_EQ(c->alarm[10], 12 * 60 - 1);
+  EXPECT_EQ(c->alarm[kAlarmIdleHint], 12 * 60 - 1);
   EXPECT_EQ(c->first_press, 1);
   EXPECT_EQ(c->stage, 0);
   EXPECT_EQ(track(*t, 1), "");
@@ -187,7 +188,7 @@ TEST_F(Short41, TelescopeTapsOutsideTheEyepieceOnlyClickAndPostponeTheHint) {
   tap_scene(240, 50);  // the globe
   EXPECT_EQ(sounds(), (Strings{snd_short_tap, snd_short_41_globe}));
   EXPECT_EQ(track(*t, 1), "globe");
-  EXPECT_EQ(c->alarm[10], 12 * 60 - 1);
+  EXPECT_EQ(c->alarm[kAlarmIdleHint], 12 * 60 - 1);
   g.step(5);
   const double frame = tc::skeleton_of(*t)->frame(1);
   tap_scene(170, -30);  // the globe's corner, while it spins
@@ -217,7 +218,7 @@ TEST_F(Short41, EyepieceZoomsIntoTheSkyWhichWakesWhenTheZoomEnds) {
   EXPECT_DOUBLE_EQ(t->image_speed, 1.6);
   EXPECT_EQ(t->mt_enable, 0);
   EXPECT_EQ(sounds(), (Strings{snd_short_41_zoom, snd_short_tap}));
-  EXPECT_EQ(c->alarm[10], 12 * 60 - 1);
+  EXPECT_EQ(c->alarm[kAlarmIdleHint], 12 * 60 - 1);
 
   // Nothing takes a touch during the zoom.
   tap_thing(0);
@@ -229,7 +230,7 @@ TEST_F(Short41, EyepieceZoomsIntoTheSkyWhichWakesWhenTheZoomEnds) {
   EXPECT_DOUBLE_EQ(t->image_speed, 0);
   EXPECT_EQ(playing("shorts_g41_p4_blue_planet"), 10);
   EXPECT_EQ(c->is_bar_show, 1);
-  EXPECT_NEAR(c->alarm[10], 3 * 60, 1);
+  EXPECT_NEAR(c->alarm[kAlarmIdleHint], 3 * 60, 1);
   const double held = tc::skeleton_of(*t)->frame(0);
   g.step(30);
   EXPECT_DOUBLE_EQ(tc::skeleton_of(*t)->frame(0), held) << "stopped on its last frame";
@@ -249,7 +250,7 @@ TEST_F(Short41, ThreeFindsInAnyOrderEndTheGameTwoSecondsLaterWithAFullStep) {
   tap_scene(-20, 250);
   EXPECT_TRUE(sounds().empty());
   EXPECT_EQ(c->cnt, 0);
-  EXPECT_EQ(c->alarm[10], 12 * 60 - 2);
+  EXPECT_EQ(c->alarm[kAlarmIdleHint], 12 * 60 - 2);
   EXPECT_EQ(playing("shorts_g41_p4_blue_planet"), 10) << "a miss leaves the planet line";
 
   tap_thing(1);
@@ -258,7 +259,7 @@ TEST_F(Short41, ThreeFindsInAnyOrderEndTheGameTwoSecondsLaterWithAFullStep) {
   EXPECT_EQ(sounds(), Strings{snd_short_41_find});
   EXPECT_EQ(track(*s, 2), "appear_shirt");
   EXPECT_EQ(playing("shorts_g41_p5_shirt"), 11);
-  EXPECT_EQ(c->alarm[10], 12 * 60 - 2);
+  EXPECT_EQ(c->alarm[kAlarmIdleHint], 12 * 60 - 2);
   g.step();
   EXPECT_EQ(playing("shorts_g41_p4_blue_planet"), -1) << "the find cut the planet line off";
 
@@ -311,7 +312,7 @@ TEST_F(Short41, IdleHintsFollowTheStageAndTheFirstThingNotFound) {
   play_to_task();
   obj_short_41_contr* c = ctrl();
   ASSERT_TRUE(g.step_until([&] { return g.hand()->shown(); }, 11 * 60));
-  EXPECT_EQ(c->alarm[10], 14 * 60);
+  EXPECT_EQ(c->alarm[kAlarmIdleHint], 14 * 60);
   EXPECT_NEAR(g.hand()->x, gx() - 10 * sc(), 1e-9);
   EXPECT_NEAR(g.hand()->y, gy() + 60 * sc(), 1e-9);
   EXPECT_TRUE(tele()->eyepiece().contains(g.hand()->x, g.hand()->y));
@@ -339,9 +340,9 @@ TEST_F(Short41, IdleHintsFollowTheStageAndTheFirstThingNotFound) {
     quiet();
     g.world().for_each<obj_shorts_bear>([](obj_shorts_bear& b) { b.visible = false; });
     lines.clear();
-    c->alarm[10] = 1;
+    c->alarm[kAlarmIdleHint] = 1;
     g.step();
-    EXPECT_EQ(c->alarm[10], 14 * 60);
+    EXPECT_EQ(c->alarm[kAlarmIdleHint], 14 * 60);
     EXPECT_TRUE(g.hand()->shown());
     EXPECT_NEAR(g.hand()->x, gx() + k.x * sc(), 1e-9);
     EXPECT_NEAR(g.hand()->y, gy() + k.y * sc(), 1e-9);
@@ -355,9 +356,9 @@ TEST_F(Short41, IdleHintsFollowTheStageAndTheFirstThingNotFound) {
   s->done_1 = s->done_2 = s->done_3 = 1;
   quiet();
   lines.clear();
-  c->alarm[10] = 1;
+  c->alarm[kAlarmIdleHint] = 1;
   g.step();
-  EXPECT_EQ(c->alarm[10], 14 * 60);
+  EXPECT_EQ(c->alarm[kAlarmIdleHint], 14 * 60);
   EXPECT_TRUE(lines.empty());
 }
 
@@ -376,7 +377,7 @@ TEST_F(Short41, OnARestartTheTelescopeTakesTheEyepieceDuringTheIntro) {
   ASSERT_TRUE(g.step_until([&] { return g.first<obj_shorts_repeat_task_btn>()->intro_fin == 1; },
                            300));
   EXPECT_EQ(tele()->mt_enable, 0) << "the task start does not wake the zoomed telescope";
-  EXPECT_NE(c->alarm[10], 10 * 60 - 1);
+  EXPECT_NE(c->alarm[kAlarmIdleHint], 10 * 60 - 1);
 }
 
 TEST_F(Short41, EveryThirdStartOfTheRunBringsTheComet) {

@@ -6,7 +6,7 @@
 #include "curriculum/learning.h"
 #include "platform/motion/path.h"
 #include "platform/skeleton/skeleton_instance.h"
-#include "tests/shorts/short_5/piece_fixture.h"
+#include "tests/shorts/common/piece_fixture.h"
 
 namespace game::test {
 namespace {
@@ -66,9 +66,9 @@ TEST_F(Plumber, TheTaskStartsDirectlyAndTheHintDragsTheTargetPieceToTheGap) {
   enter();
   to_task();
   EXPECT_TRUE(g.first<obj_shorts_repeat_task_btn>()->visible);
-  EXPECT_NEAR(c->alarm[10], 10 * 60, 1);
+  EXPECT_NEAR(c->alarm[kAlarmIdleHint], 10 * 60, 1);
   ASSERT_TRUE(g.step_until([&] { return g.hand()->state == 2; }, 11 * 60));
-  EXPECT_EQ(c->alarm[10], 14 * 60);
+  EXPECT_EQ(c->alarm[kAlarmIdleHint], 14 * 60);
   EXPECT_EQ(g.hand()->help_snd, "shorts_g5_p2_blue");
   EXPECT_DOUBLE_EQ(g.hand()->x_dest, gx() + 150 * s());
   EXPECT_DOUBLE_EQ(g.hand()->y_dest, gy() - 40 * s());
@@ -94,7 +94,7 @@ TEST_P(PlumberHome, APieceLetGoOutsideTheGapGoesHome) {
   let_go();
   EXPECT_FALSE(p->held());
   EXPECT_EQ(played(snd_short_piece_return), k.flies);
-  EXPECT_GE(c->alarm[10], 12 * 60 - 1);
+  EXPECT_GE(c->alarm[kAlarmIdleHint], 12 * 60 - 1);
   const double dist = std::hypot(k.dx, k.dy);
   if (dist > 35) {
     // One leg of 35 units went by in the frame of the release.
@@ -165,7 +165,7 @@ TEST_P(PlumberVerdict, TheFittedPieceDecidesTheGame) {
   EXPECT_EQ(water()->animation(), target ? "action" + n : "action" + n + "_2");
   EXPECT_TRUE(played(target ? snd_short_5_water_yes : snd_short_5_water_no));
   EXPECT_EQ(g.hand(), nullptr);
-  EXPECT_EQ(c->alarm[10], -1) << "a fitted piece arms no hint";
+  EXPECT_EQ(c->alarm[kAlarmIdleHint], -1) << "a fitted piece arms no hint";
   ASSERT_TRUE(g.step_until([&] { return c->finish_g == 1; }, 120));
   EXPECT_DOUBLE_EQ(water()->image_speed, 0) << "the water stops where its reaction ends";
   const double score = target ? 0.7 : 0;

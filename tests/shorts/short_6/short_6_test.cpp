@@ -8,7 +8,7 @@
 #include "curriculum/learning.h"
 #include "platform/motion/path.h"
 #include "platform/skeleton/skeleton_instance.h"
-#include "tests/shorts/short_5/piece_fixture.h"
+#include "tests/shorts/common/piece_fixture.h"
 
 namespace game::test {
 namespace {

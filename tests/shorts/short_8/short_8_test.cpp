@@ -11,6 +11,7 @@
 #include "curriculum/short_task.h"
 #include "platform/runtime/real.h"
 #include "shell/voice.h"
+#include "shorts/common/sounds.h"
 #include "shorts/short_8/short_8.h"
 #include "shorts/short_8/short_8_dog.h"
 #include "tests/curriculum/framework/framework_fixture.h"
@@ -61,7 +62,7 @@ class Short8 : public ::testing::Test {
   // Until alarm 8 has made the button take presses.
   void to_task() {
     to_end_of_entrance();
-    ASSERT_TRUE(g.step_until([&] { return btn()->mt_enable == 1 && c()->alarm[10] > 0; }, 900));
+    ASSERT_TRUE(g.step_until([&] { return btn()->mt_enable == 1 && c()->alarm[kAlarmIdleHint] > 0; }, 900));
   }
   // A tap on the button and its dip; the controller has the answer afterwards.
   void answer() {
@@ -148,18 +149,18 @@ TEST_F(Short8, TheCanvasStartsTheDogAndTheDogStartsTheIntro) {
   EXPECT_DOUBLE_EQ(dog()->image_speed, 1);
   EXPECT_TRUE(played(snd_short_8_dog_enter));
   EXPECT_TRUE(looping_dog());
-  EXPECT_EQ(c()->alarm[9], -1) << "the canvas leaves alarm 9 to the dog";
+  EXPECT_EQ(c()->alarm[kAlarmIntro], -1) << "the canvas leaves alarm 9 to the dog";
 
   ASSERT_TRUE(g.step_until([&] { return dog()->animation() != "start"; }, 600));
   EXPECT_EQ(dog()->animation(), "idle_2");
   EXPECT_EQ(dog()->scale_state, 1);
-  EXPECT_EQ(c()->alarm[9], 60);
+  EXPECT_EQ(c()->alarm[kAlarmIntro], 60);
   g.step();
   EXPECT_EQ(heard, std::vector<std::string>{kDogLine});
 
   ASSERT_TRUE(g.step_until([&] { return c()->is_bar_show == 1; }, 61));
   EXPECT_EQ(btn()->help, 1) << "the pulse starts with the intro";
-  EXPECT_NEAR(dog()->alarm[10], 144, 1) << "back from the close-up 2.4 s later";
+  EXPECT_NEAR(dog()->alarm[kDogAlarmCloseUpEnd], 144, 1) << "back from the close-up 2.4 s later";
   EXPECT_EQ(g.hand()->help_snd, "shorts_g8_p2_blue");
   EXPECT_FALSE(g.hand()->shown());
 
@@ -169,7 +170,7 @@ TEST_F(Short8, TheCanvasStartsTheDogAndTheDogStartsTheIntro) {
   auto* repeat = g.first<obj_shorts_repeat_task_btn>();
   EXPECT_TRUE(repeat->visible);
   EXPECT_EQ(repeat->intro_fin, 1);
-  EXPECT_NEAR(c()->alarm[10], 10 * 60, 1);
+  EXPECT_NEAR(c()->alarm[kAlarmIdleHint], 10 * 60, 1);
   EXPECT_EQ(g.bear()->state, -1) << "the bear never comes in this room";
   EXPECT_EQ(heard, (std::vector<std::string>{kDogLine, "shorts_g8_p2_blue"}));
 }
@@ -250,8 +251,8 @@ TEST_F(Short8, AReplayPressRightAfterTheEntranceBringsTheGaugeAndTheDogBackAtOnc
   EXPECT_EQ(c()->first_press, 1);
 
   // The close-up's own end, armed by the intro, finds the dog already back.
-  ASSERT_TRUE(g.step_until([&] { return d->alarm[10] > 0; }, 120));
-  ASSERT_TRUE(g.step_until([&] { return d->alarm[10] == -1; }, 200));
+  ASSERT_TRUE(g.step_until([&] { return d->alarm[kDogAlarmCloseUpEnd] > 0; }, 120));
+  ASSERT_TRUE(g.step_until([&] { return d->alarm[kDogAlarmCloseUpEnd] == -1; }, 200));
   g.step();
   EXPECT_DOUBLE_EQ(d->image_xscale, s());
   EXPECT_DOUBLE_EQ(d->y, gy());
@@ -298,7 +299,7 @@ TEST_P(Short8Game, TwoPressesBarkThenEndTheGameWithFullScore) {
   EXPECT_EQ(c()->cnt, 1);
   EXPECT_EQ(dog()->animation(), "dog_barking");
   EXPECT_EQ(btn()->mt_enable, 0);
-  EXPECT_NEAR(c()->alarm[10], 12 * 60, 3);
+  EXPECT_NEAR(c()->alarm[kAlarmIdleHint], 12 * 60, 3);
   if (sound) {
     EXPECT_TRUE(played(snd_right_answer));
     EXPECT_TRUE(played(snd_short_8_bark));
@@ -310,7 +311,7 @@ TEST_P(Short8Game, TwoPressesBarkThenEndTheGameWithFullScore) {
   ASSERT_TRUE(g.step_until([&] { return dog()->animation() != "dog_barking"; }, 300));
   EXPECT_EQ(dog()->animation(), "idle_1");
   EXPECT_EQ(btn()->mt_enable, 1);
-  EXPECT_EQ(c()->alarm[10], 8 * 60);
+  EXPECT_EQ(c()->alarm[kAlarmIdleHint], 8 * 60);
   EXPECT_EQ(looping_dog(), sound == 1);
 
   answer();
@@ -345,7 +346,7 @@ TEST_P(Short8Game, TwoPressesBarkThenEndTheGameWithFullScore) {
   const size_t lines = heard.size();
   g.step(30 * 60);
   EXPECT_EQ(heard.size(), lines);
-  EXPECT_EQ(c()->alarm[10], -1);
+  EXPECT_EQ(c()->alarm[kAlarmIdleHint], -1);
 
   g.tap_on(*g.first<obj_short_btn_back>());
   ASSERT_TRUE(g.step_until_room(rm_menu, 30));
@@ -369,7 +370,7 @@ TEST_F(Short8, IdleHintPointsBelowTheButtonPulsesItAndLetsTheDogTalk) {
     to_task();
     btn()->cnt = 3;
     btn()->help = 0;
-    g.step(c()->alarm[10]);
+    g.step(c()->alarm[kAlarmIdleHint]);
     obj_short_hand_help* h = g.hand();
     EXPECT_TRUE(h->shown());
     EXPECT_EQ(h->state, 1);
@@ -381,7 +382,7 @@ TEST_F(Short8, IdleHintPointsBelowTheButtonPulsesItAndLetsTheDogTalk) {
     EXPECT_EQ(h->help_snd, "shorts_g8_p2_blue");
     EXPECT_EQ(btn()->help, 1);
     EXPECT_EQ(btn()->cnt, 0) << "each hint's pulse starts afresh";
-    EXPECT_EQ(c()->alarm[10], 14 * 60);
+    EXPECT_EQ(c()->alarm[kAlarmIdleHint], 14 * 60);
     EXPECT_EQ(dog()->animation(), sound ? "idle_2" : "idle_1");
     ASSERT_TRUE(g.step_until([&] { return dog()->animation() == "idle_1"; }, 120))
         << "the line's end quiets the dog";
@@ -396,7 +397,7 @@ TEST_F(Short8, IdleHintReenablesTheButtonDuringALongReaction) {
   ASSERT_EQ(btn()->mt_enable, 0);
   // A reaction that outlasts the hint's 12 seconds: the hint brings the button back.
   dog()->image_speed = 0;
-  g.step(c()->alarm[10]);
+  g.step(c()->alarm[kAlarmIdleHint]);
   EXPECT_EQ(btn()->mt_enable, 1);
   EXPECT_TRUE(g.hand()->shown());
 }
@@ -413,7 +414,7 @@ TEST_F(Short8, ANoAnswerReactsByTheDogsColour) {
     start();
     to_task();
     if (!k.wears_target) dog()->col = kRed;
-    c()->event_user(1);
+    c()->event_user(kUserAnswerNo);
     EXPECT_EQ(dog()->animation(), k.reaction);
     EXPECT_FALSE(looping_dog());
     ASSERT_TRUE(g.step_until([&] { return dog()->animation() == "idle_1"; }, 300));
@@ -424,7 +425,7 @@ TEST_F(Short8, ANoAnswerReactsByTheDogsColour) {
       EXPECT_DOUBLE_EQ(global.shorts_map.colors[0].col_learn_prog, 0.375);
     } else {
       EXPECT_EQ(btn()->mt_enable, 1) << "handled like the end of the bark";
-      EXPECT_EQ(c()->alarm[10], 8 * 60);
+      EXPECT_EQ(c()->alarm[kAlarmIdleHint], 8 * 60);
     }
   }
 }

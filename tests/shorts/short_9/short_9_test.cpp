@@ -84,7 +84,7 @@ TEST_F(PopIt, TheBoardHoldsSixTargetsAndThreeOtherColoursInFiveRows) {
   }
   EXPECT_EQ(others, (std::multiset<int>{4, 4, 5}));
   ASSERT_TRUE(step_until_playable());
-  EXPECT_NEAR(c->alarm[10], 10 * 60, 2) << "direct start: the first hint 10 seconds on";
+  EXPECT_NEAR(c->alarm[kAlarmIdleHint], 10 * 60, 2) << "direct start: the first hint 10 seconds on";
   EXPECT_EQ(g.first<obj_shorts_repeat_task_btn>()->intro_fin, 1);
   EXPECT_EQ(c->is_bar_show, 1);
 }
@@ -188,7 +188,7 @@ TEST_F(PopIt, TheIdleHintComesEvery14SecondsAtTheFirstUnpoppedTarget) {
   for (int hint = 0; hint < 2; ++hint) {
     obj_short_9_pop_it& t = *targets[static_cast<size_t>(hint)];
     ASSERT_TRUE(g.step_until([&] { return g.hand()->shown(); }, 15 * 60));
-    EXPECT_EQ(c->alarm[10], 14 * 60);
+    EXPECT_EQ(c->alarm[kAlarmIdleHint], 14 * 60);
     obj_short_hand_help* h = g.hand();
     EXPECT_DOUBLE_EQ(h->x, t.x);
     EXPECT_DOUBLE_EQ(h->y, t.y);
@@ -196,9 +196,9 @@ TEST_F(PopIt, TheIdleHintComesEvery14SecondsAtTheFirstUnpoppedTarget) {
     EXPECT_DOUBLE_EQ(h->image_xscale, t.x >= fw.g_x - 1e-6 ? -s : s);
     EXPECT_DOUBLE_EQ(h->image_yscale, t.y >= fw.g_y - 1e-6 ? -s : s);
     // Popping the hinted bubble neither hides the hand nor moves the timer.
-    const int left = c->alarm[10];
+    const int left = c->alarm[kAlarmIdleHint];
     pop(t);
-    EXPECT_EQ(c->alarm[10], left - 2);
+    EXPECT_EQ(c->alarm[kAlarmIdleHint], left - 2);
     EXPECT_EQ(c->first_press, 0);
     ASSERT_TRUE(g.step_until([&] { return !g.hand()->shown(); }, 120));
   }
