@@ -470,18 +470,20 @@ void Renderer::fill_circle(double x, double y, double r, Colour colour, double a
                            int segments) {
   segments = std::clamp(segments, 3, 1024);
   const std::vector<Point>& u = unit_circle(segments);
+  // Sized once and written in place: circles are the most vertices a frame draws.
   std::vector<Vertex>& v = scratch_;
-  v.clear();
+  v.resize(static_cast<size_t>(segments) * 3);
   float a = static_cast<float>(alpha);
   auto at = [&](int i) {
     return Vertex{static_cast<float>(x + r * u[i].x), static_cast<float>(y + r * u[i].y), colour,
                   a};
   };
   const Vertex centre{static_cast<float>(x), static_cast<float>(y), colour, a};
+  Vertex* out = v.data();
   for (int i = 0; i < segments; ++i) {
-    v.push_back(centre);
-    v.push_back(at(i));
-    v.push_back(at(i + 1));
+    *out++ = centre;
+    *out++ = at(i);
+    *out++ = at(i + 1);
   }
   emit_triangles(Primitive::TriangleList, v, kNoPictureId, 0);
 }
@@ -492,13 +494,12 @@ void Renderer::outline_circle(double x, double y, double r, Colour colour, doubl
   const std::vector<Point>& u = unit_circle(segments);
   double ri = std::max(r - width / 2, 0.0), ro = r + width / 2;
   std::vector<Vertex>& v = scratch_;
-  v.clear();
+  v.resize(static_cast<size_t>(segments + 1) * 2);
   float a = static_cast<float>(alpha);
+  Vertex* out = v.data();
   for (int i = 0; i <= segments; ++i) {
-    v.push_back({static_cast<float>(x + ro * u[i].x), static_cast<float>(y + ro * u[i].y), colour,
-                 a});
-    v.push_back({static_cast<float>(x + ri * u[i].x), static_cast<float>(y + ri * u[i].y), colour,
-                 a});
+    *out++ = {static_cast<float>(x + ro * u[i].x), static_cast<float>(y + ro * u[i].y), colour, a};
+    *out++ = {static_cast<float>(x + ri * u[i].x), static_cast<float>(y + ri * u[i].y), colour, a};
   }
   emit_triangles(Primitive::TriangleStrip, v, kNoPictureId, 0);
 }

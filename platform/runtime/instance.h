@@ -19,12 +19,28 @@ inline constexpr int kNoPicture = -1;
 
 class World;
 
-class Instance {
-  // First, so the frame passes find them beside the vtable pointer.
+class alignas(64) Instance {
+  // The fields every frame pass reads share the first two cache lines, so that a pass over
+  // many instances reads little memory: the world's own first, beside the vtable pointer.
   friend class World;
   bool alive_ = true;
   uint16_t events_ = kHandlesAll;  // what the passes deliver (see EventBit)
   InstRef self_;
+
+ public:
+  int sprite_index = kNoPicture;  // the picture the default draw shows
+  // Timers in frames; -1 is off.
+  std::array<int, kAlarmCount> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  // Motion, applied after the step event: degrees counter-clockwise, y grows down.
+  double speed = 0;
+  double gravity = 0;
+  // Position.
+  double x = 0, y = 0;
+  double xprevious = 0, yprevious = 0;  // position before this frame's motion
+  double direction = 0;
+  double gravity_direction = 270;
+
+ private:
   uint64_t serial_ = 0;
 
  public:
@@ -39,30 +55,18 @@ class Instance {
   Instance(const Instance&) = delete;
   Instance& operator=(const Instance&) = delete;
 
-  // Fields every frame pass reads come first, so an instance's passes touch few cache lines.
-  // Timers in frames; -1 is off.
-  std::array<int, kAlarmCount> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-
-  // Motion, applied after the step event: degrees counter-clockwise, y grows down.
-  double speed = 0;
-  double direction = 0;
-  double gravity = 0;
-  double gravity_direction = 270;
   double hspeed() const;
   double vspeed() const;
   void set_hspeed(double h);
   void set_vspeed(double v);
 
-  // Position and placement.
-  double x = 0, y = 0;
-  double xstart = 0, ystart = 0;        // where it was created
-  double xprevious = 0, yprevious = 0;  // position before this frame's motion
-  int depth = 0;                        // lower draws on top and wins touches
+  // Placement.
+  double xstart = 0, ystart = 0;  // where it was created
+  int depth = 0;                  // lower draws on top and wins touches
   bool visible = true;
   bool persistent = false;  // survives room changes and hears every room start and end
 
-  // Picture fields (the default draw uses them).
-  int sprite_index = kNoPicture;
+  // Picture fields besides sprite_index (the default draw uses them).
   double image_index = 0;   // current frame (fractional while animating)
   double image_speed = 1;   // frames advanced per game frame
   double image_xscale = 1, image_yscale = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <stdexcept>
 #include <typeinfo>
@@ -140,6 +141,7 @@ InstRef World::adopt(Instance* p, double x, double y, int depth) {
   const KindInfo& k = p->kind();
   p->events_ = k.type && typeid(*p) == *k.type ? k.events : kHandlesAll;
   order_.push_back(p);
+  events_.push_back(p->events_);
   InstRef r = p->self_;
   p->on_create();
   return r;
@@ -156,6 +158,7 @@ InstRef World::create(const KindInfo& kind, double x, double y, int depth) {
 void World::remove(Instance& i, bool run_destroy) {
   if (!i.alive_) return;
   i.alive_ = false;
+  ++removed_;
   if (run_destroy) i.on_destroy();
   i.on_cleanup();
 }
@@ -278,21 +281,30 @@ void World::draw_instance(Instance& i) {
 }
 
 void World::advance_alarms() {
+  // Four alarms a vector: the count-down of a whole instance is three vector steps.
+  using Lanes = int __attribute__((vector_size(16)));
+  static_assert(kAlarmCount % 4 == 0);
+  constexpr int kVectors = kAlarmCount / 4;
   each_live([](Instance& i) {
     // Count every alarm down first, so one armed by another's handler in this pass is not
     // also counted in it: set to n, an alarm fires n frames later whoever sets it. One
-    // reaching zero is off (-1) before the handler, which may re-arm it. Written without
-    // branches, the count-down runs on whole vectors of alarms.
-    const std::array<int, kAlarmCount> was = i.alarm;
-    bool fired = false;
-    for (int a = 0; a < kAlarmCount; ++a) {
-      i.alarm[a] = was[a] == 1 ? -1 : was[a] - (was[a] > 0);
-      fired |= was[a] == 1;
+    // reaching zero is off (-1) before the handler, which may re-arm it.
+    Lanes was[kVectors];
+    std::memcpy(was, i.alarm.data(), sizeof was);
+    Lanes due{}, now[kVectors];
+    for (int v = 0; v < kVectors; ++v) {
+      // Comparisons give -1 where true: a running alarm loses one, one at 1 loses two.
+      const Lanes ends = was[v] == 1;
+      now[v] = was[v] + (was[v] > 0) + ends;
+      due |= ends;
     }
-    if (!fired) return;
+    std::memcpy(i.alarm.data(), now, sizeof now);
+    if (!(due[0] | due[1] | due[2] | due[3])) return;
+    int fired[kAlarmCount];
+    std::memcpy(fired, was, sizeof fired);
     for (int a = 0; a < kAlarmCount && i.alive_; ++a) {
       // An earlier handler of this pass that armed this alarm again has the last word.
-      if (was[a] == 1 && i.alarm[a] == -1) i.on_alarm(a);
+      if (fired[a] == 1 && i.alarm[a] == -1) i.on_alarm(a);
     }
   });
 }
@@ -353,38 +365,26 @@ void World::step_frame(bool draw) {
     notices.swap(async_);
   }
   for (const AsyncMap& n : notices)
-    each_live([&n](Instance& i) {
-      if (i.events_ & kHandlesAsync) i.on_async(n);
-    });
+    each_handling(kHandlesAsync, [&n](Instance& i) { i.on_async(n); });
 
-  each_live([](Instance& i) {
-    if (i.events_ & kHandlesBeginStep) i.on_begin_step();
-  });
+  each_handling(kHandlesBeginStep, [](Instance& i) { i.on_begin_step(); });
   advance_alarms();
 
   if (key_source_) {
     std::vector<int> down, up;
     key_source_(down, up);
     for (int k : down)
-      each_live([k](Instance& i) {
-        if (i.events_ & kHandlesKeyPress) i.on_key_press(k);
-      });
+      each_handling(kHandlesKeyPress, [k](Instance& i) { i.on_key_press(k); });
     for (int k : up)
-      each_live([k](Instance& i) {
-        if (i.events_ & kHandlesKeyRelease) i.on_key_release(k);
-      });
+      each_handling(kHandlesKeyRelease, [k](Instance& i) { i.on_key_release(k); });
   }
 
-  each_live([](Instance& i) {
-    if (i.events_ & kHandlesStep) i.on_step();
-  });
+  each_handling(kHandlesStep, [](Instance& i) { i.on_step(); });
   advance_motion();
   run_hooks(Phase::Motion);
   advance_sprites();
   run_hooks(Phase::Animation);
-  each_live([](Instance& i) {
-    if (i.events_ & kHandlesEndStep) i.on_end_step();
-  });
+  each_handling(kHandlesEndStep, [](Instance& i) { i.on_end_step(); });
 
   if (draw) {
     run_hooks(Phase::DrawBegin);
@@ -411,8 +411,8 @@ void World::step_frame(bool draw) {
 }
 
 void World::reclaim() {
-  if (std::all_of(order_.begin(), order_.end(), [](const Instance* i) { return i->alive_; }))
-    return;
+  if (removed_ == 0) return;
+  removed_ = 0;
   auto dead = std::stable_partition(order_.begin(), order_.end(),
                                     [](const Instance* i) { return i->alive_; });
   for (auto it = dead; it != order_.end(); ++it) {
@@ -422,6 +422,8 @@ void World::reclaim() {
     free_slots_.push_back(slot);
   }
   order_.erase(dead, order_.end());
+  events_.resize(order_.size());
+  for (size_t k = 0; k < order_.size(); ++k) events_[k] = order_[k]->events_;
 }
 
 }  // namespace tc

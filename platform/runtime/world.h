@@ -152,6 +152,17 @@ class World {
       if (i->alive_) fn(*i);
     }
   }
+  // each_live for an event the instance's kind may leave to the empty default: the kinds'
+  // masks sit beside the creation order, so instances that do not handle it are not read.
+  template <class Fn>
+  void each_handling(uint16_t event, Fn&& fn) {
+    const size_t n = order_.size();
+    for (size_t k = 0; k < n; ++k) {
+      if (!(events_[k] & event)) continue;
+      Instance* i = order_[k];
+      if (i->alive_) fn(*i);
+    }
+  }
   template <class Fn>
   void for_each_of(const KindInfo& kind, Fn&& fn) {
     const size_t n = order_.size();
@@ -169,6 +180,8 @@ class World {
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_slots_;
   std::vector<Instance*> order_;  // creation order; may hold dead entries until reclaim
+  std::vector<uint16_t> events_;  // per entry of order_: the events its kind handles
+  size_t removed_ = 0;            // dead entries of order_
   uint64_t next_serial_ = 1;
   uint64_t frame_ = 0;
 
