@@ -26,6 +26,24 @@ void DrawList::clear() {
 }
 
 namespace {
+// A handful of names, all the shaders' uniforms; never shrinks. Drawing is single-threaded.
+std::vector<std::string>& uniform_names() {
+  static std::vector<std::string> names;
+  return names;
+}
+}  // namespace
+
+uint32_t uniform_name_id(std::string_view name) {
+  std::vector<std::string>& names = uniform_names();
+  for (uint32_t k = 0; k < names.size(); ++k)
+    if (names[k] == name) return k;
+  names.emplace_back(name);
+  return static_cast<uint32_t>(names.size() - 1);
+}
+
+const std::string& uniform_name(uint32_t id) { return uniform_names().at(id); }
+
+namespace {
 // The entry of the same shader's uniform of the same name, if any.
 DrawEntry* uniform_slot(std::vector<DrawEntry>& v, const DrawEntry& e) {
   const auto& u = std::get<draw_cmd::Uniform>(e.command);

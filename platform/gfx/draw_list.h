@@ -3,7 +3,9 @@
 // with the one before and sent to the backend only when its pixels are needed.
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -49,7 +51,9 @@ struct State {
 };
 struct Uniform {
   Shader shader;
-  std::string name;
+  // The name's number in uniform_names(): with no string inside, commands copy as plain
+  // bytes, and frames are recorded at the cost of a copy.
+  uint32_t name;
   float v[4];
   bool operator==(const Uniform&) const = default;
 };
@@ -85,9 +89,15 @@ struct SyncFrame {
 };
 }  // namespace draw_cmd
 
+// Uniform names seen so far, each under one number for the life of the process.
+uint32_t uniform_name_id(std::string_view name);
+const std::string& uniform_name(uint32_t id);
+
 using DrawCommand = std::variant<draw_cmd::Target, draw_cmd::State, draw_cmd::Uniform,
                                  draw_cmd::Clear, draw_cmd::Quad, draw_cmd::SurfaceQuad,
                                  draw_cmd::Triangles, draw_cmd::SyncFrame>;
+
+static_assert(std::is_trivially_copyable_v<DrawCommand>);
 
 struct DrawEntry {
   DrawCommand command;

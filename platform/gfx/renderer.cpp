@@ -320,7 +320,7 @@ void Renderer::set_shader(Shader s) {
 
 void Renderer::set_uniform(std::string_view name, float a, float b, float c, float d) {
   if (shader_ == Shader::none) return;
-  emit(draw_cmd::Uniform{shader_, std::string(name), {a, b, c, d}});
+  emit(draw_cmd::Uniform{shader_, uniform_name_id(name), {a, b, c, d}});
 }
 
 void Renderer::clear(Colour c, double alpha) { emit(draw_cmd::Clear{c, alpha}); }

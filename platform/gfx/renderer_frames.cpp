@@ -264,7 +264,7 @@ void Renderer::execute(const DrawEntry& e, const DrawList& list) {
   std::visit(Visit{
                  [&](const draw_cmd::Target& t) { backend_target(t.spec); },
                  [&](const draw_cmd::State& s) { backend_state(s.blend, s.shader); },
-                 [&](const draw_cmd::Uniform& u) { backend_uniform(u.shader, u.name, u.v); },
+                 [&](const draw_cmd::Uniform& u) { backend_uniform(u.shader, uniform_name(u.name), u.v); },
                  [&](const draw_cmd::Clear& c) { backend_clear(c.colour, c.alpha); },
                  [&](const draw_cmd::Quad& q) { backend_quad(q.quad); },
                  [&](const draw_cmd::SurfaceQuad& q) { backend_surface_quad(q.surface, q.quad); },
