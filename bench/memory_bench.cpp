@@ -122,6 +122,9 @@ void BM_PeakPeerWindow(benchmark::State& state) {
   state.counters["peak_MB"] = r.peak_mb;
 }
 
+// Over a 10-minute random play, at minute 2 and minute 10 (in whatever room the play is
+// then), and on each visit to the menu, one second after entering it: the same room each
+// time, so any difference there is memory the play kept.
 void BM_ResidentRandomPlay(benchmark::State& state) {
   std::vector<double> v;
   for (auto _ : state) {
@@ -131,14 +134,25 @@ void BM_ResidentRandomPlay(benchmark::State& state) {
       tc::ScriptParse p = tc::parse_input_script(tc::bench::random_touch_script(36000, 1));
       tc::InputScript script(std::move(p.events));
       Run run(save.path(), &script);
-      std::vector<double> out;
+      std::vector<double> out, menu;
+      int room = -1;
+      uint64_t entered = 0;
       for (uint64_t f = 1; f <= 36000; ++f) {
         run.world.step_frame();
+        if (run.world.current_room() != room) {
+          room = run.world.current_room();
+          entered = f;
+        }
         if (f == 7200 || f == 36000) {
           std::vector<double> h = holdings();
           out.insert(out.end(), h.begin(), h.end());
         }
+        if (room == game::rm_menu && f == entered + 60 && f >= 7200) {
+          std::vector<double> h = holdings();
+          menu.insert(menu.end(), h.begin(), h.end());
+        }
       }
+      out.insert(out.end(), menu.begin(), menu.end());
       return out;
     });
   }
@@ -147,8 +161,16 @@ void BM_ResidentRandomPlay(benchmark::State& state) {
     return;
   }
   report(state, std::vector<double>(v.begin(), v.begin() + kHoldings), "min2_");
-  report(state, std::vector<double>(v.begin() + kHoldings, v.end()), "min10_");
+  report(state, std::vector<double>(v.begin() + kHoldings, v.begin() + 2 * kHoldings), "min10_");
   state.counters["growth_MB"] = v[kHoldings] - v[0];
+  const size_t visits = (v.size() - 2 * kHoldings) / kHoldings;
+  state.counters["menu_visits"] = static_cast<double>(visits);
+  if (visits >= 2) {
+    const auto first = v.begin() + 2 * kHoldings, last = v.end() - kHoldings;
+    report(state, std::vector<double>(first, first + kHoldings), "menu_first_");
+    report(state, std::vector<double>(last, v.end()), "menu_last_");
+    state.counters["menu_growth_MB"] = *last - *first;
+  }
 }
 
 }  // namespace
