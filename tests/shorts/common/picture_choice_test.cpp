@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "curriculum/learning.h"
+#include "platform/runtime/log.h"
+#include "platform/runtime/world.h"
 #include "tests/shorts/common/picture_choice_fixture.h"
 
 namespace game::test {
@@ -266,6 +268,56 @@ std::vector<int> member_numbers() {
 
 INSTANTIATE_TEST_SUITE_P(Members, Family, ::testing::ValuesIn(member_numbers()),
                          [](const auto& info) { return "short_" + std::to_string(info.param); });
+
+// ---- a picture that cannot be loaded ----
+
+// A three-choice member whose skeleton file is not there.
+class obj_test_choice_missing_contr : public ChoiceContr {
+  TC_KIND(obj_test_choice_missing_contr, ChoiceContr)
+
+ public:
+  const PictureChoiceSpec& spec() const override {
+    static const PictureChoiceSpec s = [] {
+      PictureChoiceSpec t;
+      t.name = "colored_bakery";
+      t.intro_line = "shorts_g36_p1_";
+      t.hint_line = "shorts_g36_p2_";
+      t.skeleton_file = "shorts/short_36/not_there.json";
+      t.cache_name = "spr_test_not_there";
+      t.rect_anchor_dx = t.hint_anchor_dx = -190;
+      t.rect_anchor_dy = t.hint_anchor_dy = 220;
+      t.choices = {make_choice({slot_prefix("slot1")}, scaled_rect(-90, 93, -90, 90), 0, 0),
+                   make_choice({slot_prefix("slot2")}, scaled_rect(93, 275, -90, 90), 185, 0),
+                   make_choice({slot_prefix("slot3")}, scaled_rect(275, 455, -90, 90), 370, 0)};
+      t.right = {{"action_2", ""}, {"action_3", ""}};
+      t.wrong = {{"action_1", ""}};
+      return t;
+    }();
+    return s;
+  }
+  tc::Ref<ChoicePicture> create_picture(double px, double py, int depth) override {
+    return tc::create<ChoicePicture>(px, py, depth);
+  }
+};
+TC_REGISTER_KIND(obj_test_choice_missing_contr);
+
+TEST(FamilyFallback, AMissingPictureLogsOnceAndTheGameStillEnds) {
+  tc::LogCapture log;
+  ChoiceGame g(ShellOptions{.os_type = 0}, /*short_rooms=*/false);
+  g.add_short(36, obj_test_choice_missing_contr::kind_info());
+  g.enter(36);
+  ChoicePicture* p = g.picture();
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(tc::skeleton_of(*p), nullptr);
+  EXPECT_TRUE(tc::skeleton_of(*p)->is_fallback());
+  EXPECT_EQ(log.count("sprite load error: shorts/short_36/not_there.json"), 1);
+  // The colours are still dealt and the rectangles still count.
+  EXPECT_NE(g.target_place(), 0);
+  ASSERT_TRUE(g.step_until_playable());
+  g.tap_choice(g.target_place());
+  ASSERT_TRUE(g.step_until_finished()) << "the stand-in's animations end the game";
+  EXPECT_DOUBLE_EQ(g.contr()->f_koef, 0.7);
+}
 
 // ---- the slot selectors of the tinting ----
 
