@@ -14,7 +14,10 @@ namespace game::test {
 
 class ChoiceGame : public FrameworkGame {
  public:
-  ChoiceGame() { add_short_rooms(world()); }
+  // Every built short's room, or none (a test then adds the one it plays).
+  explicit ChoiceGame(ShellOptions o = {}, bool short_rooms = true) : FrameworkGame(o) {
+    if (short_rooms) add_short_rooms(world());
+  }
 
   void enter(int n, int colour, const std::string& colour_name) {
     global.short_color = colour;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "curriculum/learning.h"
+#include "platform/runtime/log.h"
+#include "platform/runtime/world.h"
 #include "tests/shorts/common/picture_choice_fixture.h"
 
 namespace game::test {
@@ -29,6 +31,13 @@ const std::vector<Member>& members() {
       {36, "colored_bakery",
        {{-280, -97, 130, 310}, {-97, 85, 130, 310}, {85, 265, 130, 310}},
        "shorts_g36_p2_blue"},
+      {20, "tricycle_repair",
+       {{-190, -70, 220, 315}, {-55, 65, 220, 315}, {80, 200, 220, 315}},
+       "shorts_g20_p2_blue"},
+      {21, "colored_pasta", {{-300, -100, -20, 165}, {-60, 140, -50, 165}}, "shorts_g21_p1_blue"},
+      {26, "colored_musician",
+       {{-320, 120, 105, 175}, {-320, 195, 175, 245}, {-320, 260, 245, 315}},
+       "shorts_g26_p2_blue"},
   };
   return m;
 }
@@ -168,30 +177,28 @@ TEST_P(Family, AMissReArmsTheHintAndNothingElse) {
 TEST_P(Family, ASharedEdgeGoesToTheLowerChoice) {
   g.enter(n());
   ChoicePicture* p = g.picture();
-  int shared = 0;
+  struct Shared {
+    int lower;
+    double x, y;
+  };
+  std::vector<Shared> shared;
   for (int k = 1; k < p->choice_count(); ++k) {
     for (int j = k + 1; j <= p->choice_count(); ++j) {
       const tc::HitRect a = p->choice_rect(k), b = p->choice_rect(j);
-      // A vertical shared edge: a's right is b's left; or a horizontal one.
       const double y_lo = std::max(a.top, b.top), y_hi = std::min(a.bottom, b.bottom);
       const double x_lo = std::max(a.left, b.left), x_hi = std::min(a.right, b.right);
-      if (std::abs(a.right - b.left) < 1e-9 && y_lo < y_hi) {
-        EXPECT_EQ(p->choice_at(a.right, (y_lo + y_hi) / 2), k) << k << "/" << j;
-        ++shared;
-      } else if (std::abs(a.bottom - b.top) < 1e-9 && x_lo < x_hi) {
-        EXPECT_EQ(p->choice_at((x_lo + x_hi) / 2, a.bottom), k) << k << "/" << j;
-        ++shared;
-      }
+      if (std::abs(a.right - b.left) < 1e-9 && y_lo < y_hi)
+        shared.push_back({k, a.right, (y_lo + y_hi) / 2});
+      else if (std::abs(a.bottom - b.top) < 1e-9 && x_lo < x_hi)
+        shared.push_back({k, (x_lo + x_hi) / 2, a.bottom});
     }
   }
-  if (shared == 0) GTEST_SKIP() << "no two rectangles of this member touch";
-  // And as a tap: the first shared edge decides for the lower choice.
+  if (shared.empty()) GTEST_SKIP() << "no two rectangles of this member touch";
+  for (const Shared& e : shared) EXPECT_EQ(p->choice_at(e.x, e.y), e.lower);
+  // And as a tap on the first shared edge.
   ASSERT_TRUE(g.step_until_playable());
-  const tc::HitRect a = p->choice_rect(1), b = p->choice_rect(2);
-  if (std::abs(a.right - b.left) < 1e-9) {
-    g.tap(0, a.right, (std::max(a.top, b.top) + std::min(a.bottom, b.bottom)) / 2);
-    EXPECT_EQ(g.picture()->num, 1);
-  }
+  g.tap(0, shared.front().x, shared.front().y);
+  EXPECT_EQ(g.picture()->num, shared.front().lower);
 }
 
 TEST_P(Family, ThePressReadsTheFingerThatPressed) {
@@ -261,6 +268,56 @@ std::vector<int> member_numbers() {
 
 INSTANTIATE_TEST_SUITE_P(Members, Family, ::testing::ValuesIn(member_numbers()),
                          [](const auto& info) { return "short_" + std::to_string(info.param); });
+
+// ---- a picture that cannot be loaded ----
+
+// A three-choice member whose skeleton file is not there.
+class obj_test_choice_missing_contr : public ChoiceContr {
+  TC_KIND(obj_test_choice_missing_contr, ChoiceContr)
+
+ public:
+  const PictureChoiceSpec& spec() const override {
+    static const PictureChoiceSpec s = [] {
+      PictureChoiceSpec t;
+      t.name = "colored_bakery";
+      t.intro_line = "shorts_g36_p1_";
+      t.hint_line = "shorts_g36_p2_";
+      t.skeleton_file = "shorts/short_36/not_there.json";
+      t.cache_name = "spr_test_not_there";
+      t.rect_anchor_dx = t.hint_anchor_dx = -190;
+      t.rect_anchor_dy = t.hint_anchor_dy = 220;
+      t.choices = {make_choice({slot_prefix("slot1")}, scaled_rect(-90, 93, -90, 90), 0, 0),
+                   make_choice({slot_prefix("slot2")}, scaled_rect(93, 275, -90, 90), 185, 0),
+                   make_choice({slot_prefix("slot3")}, scaled_rect(275, 455, -90, 90), 370, 0)};
+      t.right = {{"action_2", ""}, {"action_3", ""}};
+      t.wrong = {{"action_1", ""}};
+      return t;
+    }();
+    return s;
+  }
+  tc::Ref<ChoicePicture> create_picture(double px, double py, int depth) override {
+    return tc::create<ChoicePicture>(px, py, depth);
+  }
+};
+TC_REGISTER_KIND(obj_test_choice_missing_contr);
+
+TEST(FamilyFallback, AMissingPictureLogsOnceAndTheGameStillEnds) {
+  tc::LogCapture log;
+  ChoiceGame g(ShellOptions{.os_type = 0}, /*short_rooms=*/false);
+  g.add_short(36, obj_test_choice_missing_contr::kind_info());
+  g.enter(36);
+  ChoicePicture* p = g.picture();
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(tc::skeleton_of(*p), nullptr);
+  EXPECT_TRUE(tc::skeleton_of(*p)->is_fallback());
+  EXPECT_EQ(log.count("sprite load error: shorts/short_36/not_there.json"), 1);
+  // The colours are still dealt and the rectangles still count.
+  EXPECT_NE(g.target_place(), 0);
+  ASSERT_TRUE(g.step_until_playable());
+  g.tap_choice(g.target_place());
+  ASSERT_TRUE(g.step_until_finished()) << "the stand-in's animations end the game";
+  EXPECT_DOUBLE_EQ(g.contr()->f_koef, 0.7);
+}
 
 // ---- the slot selectors of the tinting ----
 
