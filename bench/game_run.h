@@ -2,6 +2,11 @@
 // A run of the game's rooms on the program's own platform (headless GL, loopback audio, real
 // storage in a fresh save folder), entered from a plain room that makes the run's objects as
 // the splash would; the menu, the shorts and the shell's rooms are there.
+//
+// Headless, the renderer draws only pixels that are read, so a plain run's frame is its
+// logic and draw-pass bookkeeping. draw_every_frame() turns that off: from then on each
+// frame is drawn and presented into the headless GL frame, as a window draws it, and step()
+// waits for GL to finish the frame, so its time includes the rasteriser's.
 #include <filesystem>
 
 #include "app/platform.h"
@@ -9,6 +14,8 @@
 #include "curriculum/menu_rooms.h"
 #include "curriculum/short_canvas.h"
 #include "curriculum/short_rooms.h"
+#include "platform/gfx/gl_renderer.h"
+#include "platform/gfx/renderer.h"
 #include "game/globals.h"
 #include "game/rooms.h"
 #include "platform/runtime/log.h"
@@ -49,8 +56,21 @@ struct GameRun {
     for (int i = 0; i < 900 && !(canvas() && canvas()->state == 1); ++i) world.step_frame();
     for (int i = 0; i < 120; ++i) world.step_frame();
   }
+  // Every frame from now on is drawn for real. False when there is no GL context to draw
+  // into (the run then draws nothing, whatever the policy).
+  bool draw_every_frame() {
+    platform.renderer().set_frame_policy(FramePolicy::every_frame);
+    gl = dynamic_cast<GlRenderer*>(&platform.renderer());
+    return gl != nullptr;
+  }
+  // One frame; with `draw` false its draw passes are left out (the logic alone).
+  void step(bool draw = true) {
+    world.step_frame(draw);
+    if (draw && gl) gl->finish();
+  }
   Platform platform;
   World world;
+  GlRenderer* gl = nullptr;  // set by draw_every_frame
 };
 
 }  // namespace tc::bench
