@@ -12,13 +12,26 @@ namespace tc {
 
 TC_REGISTER_KIND(Touchable);
 
+namespace {
+// A picture that failed to load leaves the small fallback in its place; the instance must
+// still be touchable where the child sees it stand (a play button above all).
+constexpr double kFallbackTouchHalf = 48;
+}  // namespace
+
 HitRect Touchable::mt_bbox() const {
   const int pic = mask_index != kNoPicture ? mask_index : sprite_index;
   if (pic != kNoPicture && !renderer().picture_exists(pic)) {
     // No picture of the renderer (a skeleton): the collision layer knows its posed bounds.
     if (std::optional<Box> b = instance_box(*this)) return {b->left, b->top, b->right, b->bottom};
   }
-  return picture_hit_rect(pic, *this);
+  HitRect r = picture_hit_rect(pic, *this);
+  if (pic != kNoPicture && pic == renderer().fallback_picture()) {
+    r.left = std::min(r.left, x - kFallbackTouchHalf);
+    r.top = std::min(r.top, y - kFallbackTouchHalf);
+    r.right = std::max(r.right, x + kFallbackTouchHalf);
+    r.bottom = std::max(r.bottom, y + kFallbackTouchHalf);
+  }
+  return r;
 }
 
 HitRect picture_hit_rect(int pic, const Instance& at) {

@@ -60,6 +60,9 @@ void network_toast() {
 }
 
 void choose_language_and_leave(const std::string& code) {
+  // A ready language chosen instead of the update settles the update: a later visit must
+  // not fetch the old language again.
+  global.update_lang = 0;
   global.current_mod = code;
   save_settings();
   room_goto_f(rm_menu);
@@ -70,8 +73,6 @@ void choose_language_and_leave(const std::string& code) {
 std::string device_lang_code() {
   return tc::device_language_code(tc::os_services().device_language());
 }
-
-bool pack_reply_ready(const std::string& reply) { return reply == R"({"r":"ready"})"; }
 
 std::vector<std::string> tile_order(const std::vector<std::string>& lang_list,
                                     const std::string& current, const std::string& device,
@@ -229,7 +230,10 @@ void lang_control::on_draw() {
   if (r.picture_exists(frame)) r.draw_sprite(frame, 0, kBarX, kBarY);
 }
 
-void lang_control::on_cleanup() { loc_global().curr_download.clear(); }
+void lang_control::on_cleanup() {
+  loc_global().curr_download.clear();
+  loc_global().lang_from_parents = 0;
+}
 
 // ---- tiles ----
 
@@ -319,7 +323,9 @@ void obj_btn_loc_back::on_user(int n) {
   }
   rebuild_text_pictures();
   tc::lang_packs().cancel();
-  room_goto_f(rm_parental);
+  // Back leads where the room was entered from: the parents' area only for whoever passed
+  // its gate to get here; from start-up, the menu.
+  room_goto_f(loc_global().lang_from_parents == 1 ? rm_parental : rm_menu);
 }
 
 void obj_btn_loc_back::on_back_key() { event_user(kBtnAction); }
@@ -332,7 +338,9 @@ void obj_btn_lang_menu::on_create() {
 }
 
 void obj_btn_lang_menu::on_user(int n) {
-  if (n == kBtnAction) room_goto_f(rm_langSel);
+  if (n != kBtnAction) return;
+  loc_global().lang_from_parents = 1;
+  room_goto_f(rm_langSel);
 }
 
 void obj_btn_lang_menu::on_draw() {

@@ -8,6 +8,7 @@
 
 #include "platform/runtime/instance.h"
 #include "shell/buttons.h"
+#include "shell/startup.h"
 
 namespace tc {
 class World;
@@ -100,8 +101,5 @@ std::vector<std::string> tile_order(const std::vector<std::string>& lang_list,
 
 // Width of the bar's fill picture part for `fill_width` pixels of fill picture.
 double progress_fill_width(double dl, double dl_size, double fill_width);
-
-// Whether a readiness reply is exactly the ready object.
-bool pack_reply_ready(const std::string& reply);
 
 }  // namespace game

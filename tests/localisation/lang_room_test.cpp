@@ -137,11 +137,22 @@ TEST(LangRoom, RowsGoOnBelowTheVisibleAreaAndAnUnknownCodeShowsTheFallbackPictur
   EXPECT_EQ(g.tile("eo")->spr, g.renderer().fallback_picture());
 }
 
-TEST(LangRoom, AReadyReplyWithWhiteSpaceCountsAsNotReady) {
-  LangGame g;
-  g.fakes.packs->not_ready_reply = R"({ "r": "ready" })";
-  g.enter("en");
-  for (const char* code : {"ru", "de", "fr"}) EXPECT_EQ(g.tile(code)->download, 1) << code;
+TEST(LangRoom, ReadinessIsTheRepliesRSoWhiteSpaceDoesNotMatter) {
+  struct Case {
+    const char* reply;
+    int download;
+  };
+  const Case cases[] = {{R"({ "r": "ready" })", 0},
+                        {R"({"r":"not_ready"})", 1},
+                        {"not json", 1},
+                        {R"(["ready"])", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    LangGame g;
+    g.fakes.packs->not_ready_reply = c.reply;
+    g.enter("en");
+    for (const char* code : {"ru", "de", "fr"}) EXPECT_EQ(g.tile(code)->download, c.download) << code;
+  }
 }
 
 TEST(LangRoom, WhenTheNetworkDropsEveryTileLearnsItWithinFiveSeconds) {
@@ -319,6 +330,21 @@ TEST(LangRoom, AnUpdateAsksForTheDownloadWithoutAskingForTheNetwork) {
   }
 }
 
+TEST(LangRoom, AReadyLanguageChosenInsteadOfTheUpdateSettlesIt) {
+  LangGame g;
+  g.fakes.packs->download_reply = R"({"r":"error"})";  // the update does not start
+  g.fakes.packs->ready_codes = {"fr"};
+  global.update_lang = 1;
+  g.enter("de", /*from_parents=*/false);
+  ASSERT_EQ(g.fakes.packs->downloads_asked.size(), 1u);
+  g.press_button(*g.tile("fr"));
+  g.step();
+  ASSERT_EQ(g.room(), rm_menu);
+  EXPECT_EQ(global.update_lang, 0);
+  g.enter("fr");
+  EXPECT_EQ(g.fakes.packs->downloads_asked.size(), 1u) << "a later visit fetches nothing";
+}
+
 // ---- the "start_lang" dialog ----
 
 TEST(LangRoom, RetryOfflineShowsOneToastPerThreeSecondsAndKeepsTheDialog) {
@@ -403,7 +429,7 @@ TEST(LangRoom, BackActsOnlyWhenTheCurrentLanguageIsReady) {
   const Case cases[] = {{"en", R"({"r":"not_ready"})", true},
                         {"de", kReady, true},
                         {"de", R"({"r":"not_ready"})", false},
-                        {"de", R"({ "r": "ready" })", false}};
+                        {"de", R"({ "r": "ready" })", true}};
   for (const Case& c : cases) {
     for (bool key : {false, true}) {
       LangGame g;
@@ -439,6 +465,23 @@ TEST(LangRoom, BackDuringADownloadOfAReadyLanguageCancelsItAndEmptiesCurrDownloa
   EXPECT_EQ(global.current_mod, "de");
 }
 
+TEST(LangRoom, BackLeadsToTheMenuWhenTheRoomWasEnteredFromStartUp) {
+  for (bool key : {false, true}) {
+    SCOPED_TRACE(key ? "key" : "tap");
+    LangGame g;
+    g.fakes.packs->ready_codes = {"de"};
+    g.enter("de", /*from_parents=*/false);
+    tc::Ref<obj_btn_loc_back> back = g.world().first<obj_btn_loc_back>();
+    ASSERT_TRUE(back);
+    if (key)
+      g.back();
+    else
+      g.press_button(*back);
+    g.step(2);
+    EXPECT_EQ(g.room(), rm_menu) << "never the parents' area without its gate";
+  }
+}
+
 TEST(LangRoom, NoBackButtonBeforeALanguageWasChosen) {
   LangGame g;
   g.fakes.os->language = "eo";
@@ -459,6 +502,11 @@ TEST(LangRoom, TheLanguageButtonOpensTheRoomAndShowsTheLanguageLabel) {
   g.press_button(*b);
   g.step();
   EXPECT_EQ(g.room(), rm_langSel);
+  // Whoever came from the parents' area goes back there.
+  g.press_button(*g.world().first<obj_btn_loc_back>());
+  g.step();
+  EXPECT_EQ(g.room(), rm_parental);
+  EXPECT_EQ(loc_global().lang_from_parents, 0) << "the way back is forgotten with the room";
 }
 
 }  // namespace
