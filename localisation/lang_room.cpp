@@ -8,6 +8,7 @@
 #include "game/rooms.h"
 #include "kit/device_language.h"
 #include "localisation/loc_globals.h"
+#include "localisation/pack_messages.h"
 #include "localisation/text_pictures.h"
 #include "platform/gfx/renderer.h"
 #include "platform/runtime/frame.h"
@@ -25,6 +26,7 @@ TC_REGISTER_KIND(lang_control);
 TC_REGISTER_KIND(obj_btn_lang);
 TC_REGISTER_KIND(obj_btn_loc_back);
 TC_REGISTER_KIND(obj_btn_lang_menu);
+TC_REGISTER_KIND(obj_btn_lang_cancel);
 
 namespace {
 
@@ -33,6 +35,8 @@ constexpr int kLabelTint = 0x4A3DE8;  // #E83D4A
 constexpr int kLanguageSlot = 29;
 constexpr double kTileScale = 1.2;
 constexpr double kBarX = 287, kBarY = 515;
+constexpr double kCancelBelowBar = 110;
+constexpr int kCancelDepth = -2;  // below the back button: the back key stops the download
 constexpr const char* kToastText = "Check your network connection";
 
 bool network() { return tc::os_services().network_available(); }
@@ -141,7 +145,29 @@ bool lang_control::start_download(const std::string& code) {
   pending_loc = code;
   load = 1;
   remove_tiles();
+  if (!cancel_btn) cancel_btn = tc::create<obj_btn_lang_cancel>(kBarX, kBarY + kCancelBelowBar,
+                                                                kCancelDepth);
   return true;
+}
+
+void lang_control::end_download() {
+  dl = 0;
+  load = 0;
+  tc::destroy(cancel_btn);
+  cancel_btn = {};
+}
+
+void lang_control::cancel_download() {
+  if (load != 1) return;
+  tc::lang_packs().cancel();
+  dlog("download " + pending_loc + " cancelled");
+  pending_loc.clear();
+  loc_global().curr_download.clear();
+  end_download();
+  event_user(0);
+  // A first start still needs a language: the dialog offers the download again, English or
+  // a choice among the tiles.
+  if (global.current_mod == "XX") open_dialog("start_lang");
 }
 
 void lang_control::on_user(int n) {
@@ -196,15 +222,27 @@ void lang_control::on_async(const tc::AsyncMap& notice) {
     global.hello = 1;
     global.current_mod = pending_loc;
     save_settings();
-    dl = 0;
-    load = 0;
+    end_download();
     rebuild_text_pictures();
     room_goto_f(rm_menu);
   } else if (status == "error") {
-    dl = 0;
-    load = 0;
+    if (load != 1) return;
+    end_download();
     event_user(0);
-    if (global.current_mod == "XX" || global.update_lang == 1) {
+    const bool first_or_update = global.current_mod == "XX" || global.update_lang == 1;
+    // A refused or damaged pack, or a full device, is not the network: saying so spares
+    // the parent a search for a fault in the connection.
+    const auto kind = notice.find("kind");
+    const std::string failure =
+        kind != notice.end() && kind->is_string() ? kind->get<std::string>() : "";
+    const std::string message = pack_failure_text(
+        failure, global.current_mod == "XX" ? device_lang_code() : global.current_mod);
+    if (!message.empty()) {
+      tc::os_services().toast(message);
+      if (first_or_update && listed(device_lang_code())) open_dialog("start_lang");
+      return;
+    }
+    if (first_or_update) {
       if (listed(device_lang_code())) {
         open_dialog("start_lang");
         network_toast();
@@ -329,6 +367,22 @@ void obj_btn_loc_back::on_user(int n) {
 }
 
 void obj_btn_loc_back::on_back_key() { event_user(kBtnAction); }
+
+// ---- the cancel button ----
+
+void obj_btn_lang_cancel::on_create() {
+  btn_auto_align = 0;
+  track_back_key = true;
+  sprite_index = load_sprite("spr_btn_lang_cancel", "UI/btn/close.png");
+  image_xscale = image_yscale = 0.8;
+}
+
+void obj_btn_lang_cancel::on_user(int n) {
+  if (n != kBtnAction) return;
+  if (lang_control* c = controller()) c->cancel_download();
+}
+
+void obj_btn_lang_cancel::on_back_key() { event_user(kBtnAction); }
 
 // ---- the parents' area's language button ----
 

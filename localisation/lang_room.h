@@ -16,6 +16,8 @@ class World;
 
 namespace game {
 
+class obj_btn_lang_cancel;
+
 // The room's controller, one per visit.
 class lang_control : public tc::Instance {
   TC_KIND(lang_control, tc::Instance)
@@ -26,6 +28,7 @@ class lang_control : public tc::Instance {
   int load = 0;                        // 1 while a download runs
   double dl = 0;                       // downloaded so far (NaN when a notice sent no number)
   double dl_size = 100;                // total
+  tc::Ref<obj_btn_lang_cancel> cancel_btn;  // under the bar while a download runs
 
   void on_create() override;
   void on_async(const tc::AsyncMap& notice) override;
@@ -37,8 +40,27 @@ class lang_control : public tc::Instance {
   void on_cleanup() override;
 
   bool listed(const std::string& code) const;
-  // Asks for the download of `code`; on "start" the bar replaces the tiles.
+  // Asks for the download of `code`; on "start" the bar and its cancel button replace the
+  // tiles.
   bool start_download(const std::string& code);
+  // Stops the running download; the tiles come back, and on a first start the "start_lang"
+  // dialog over them.
+  void cancel_download();
+
+ private:
+  // The bar and its cancel button go.
+  void end_download();
+};
+
+// The button under the progress bar that stops the download; it answers the back key while
+// the bar shows (it stands below the back button).
+class obj_btn_lang_cancel : public obj_btn {
+  TC_KIND(obj_btn_lang_cancel, obj_btn)
+
+ public:
+  void on_create() override;
+  void on_user(int n) override;
+  void on_back_key() override;
 };
 
 // A language tile.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kit/text_picture.h"
+#include "localisation/pack_messages.h"
 #include "localisation/text_table.h"
 #include "tests/localisation/lang_room_fixture.h"
 
@@ -274,6 +275,86 @@ TEST(LangRoom, AFailedDownloadAtFirstStartOffersStartLangOnlyForAListedDevice) {
       EXPECT_EQ(g.dialog()->name, "start_lang");
     }
     EXPECT_EQ(g.fakes.os->toasts.size(), c.dialog ? 1u : 0u) << c.device;
+  }
+}
+
+TEST(LangRoom, AFailureThatIsNotTheNetworkSaysWhatHappened) {
+  struct Case {
+    const char* current;  // "XX": a first start on a German device
+    const char* kind;
+    const char* toast;   // "" for none
+    const char* dialog;  // "" for none
+  };
+  const Case cases[] = {
+      {"en", "network", "", "no_inet"},
+      {"en", "pack", "The language could not be installed", ""},
+      {"en", "disk", "Not enough free space on the device", ""},
+      {"XX", "pack", "Die Sprache konnte nicht installiert werden", "start_lang"},
+      {"XX", "disk", "Nicht genügend freier Speicher auf dem Gerät", "start_lang"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.current) + " " + c.kind);
+    LangGame g;
+    g.enter(c.current);
+    if (!g.ctl()->load) g.press_button(*g.tile("ru"));
+    ASSERT_EQ(g.ctl()->load, 1);
+    g.fakes.packs->post_error("ru", c.kind);
+    g.step(2);
+    EXPECT_FALSE(g.tiles().empty());
+    EXPECT_EQ(g.fakes.os->toasts,
+              *c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{});
+    EXPECT_EQ(g.dialog() ? g.dialog()->name : "", c.dialog);
+  }
+}
+
+TEST(LangRoom, EveryLanguageOfTheTextTableCanSayWhyAPackFailed) {
+  for (const std::string& code : text_languages()) {
+    SCOPED_TRACE(code);
+    EXPECT_FALSE(pack_failure_text("pack", code).empty());
+    EXPECT_FALSE(pack_failure_text("disk", code).empty());
+    if (code != "en") {
+      EXPECT_NE(pack_failure_text("pack", code), pack_failure_text("pack", "en"));
+    }
+  }
+  EXPECT_EQ(pack_failure_text("pack", "eo"), pack_failure_text("pack", "en"));
+  EXPECT_EQ(pack_failure_text("network", "de"), "");
+}
+
+// ---- stopping a download ----
+
+TEST(LangRoom, TheBackKeyOrTheCancelButtonStopsADownload) {
+  struct Case {
+    const char* current;
+    bool key;
+    const char* dialog;  // what stands over the tiles afterwards
+  };
+  const Case cases[] = {{"XX", true, "start_lang"},
+                        {"XX", false, "start_lang"},
+                        {"en", true, ""},
+                        {"en", false, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.current) + (c.key ? " key" : " tap"));
+    LangGame g;
+    g.enter(c.current);
+    if (!g.ctl()->load) g.press_button(*g.tile("ru"));
+    ASSERT_EQ(g.ctl()->load, 1);
+    tc::Ref<obj_btn_lang_cancel> cancel = g.world().first<obj_btn_lang_cancel>();
+    ASSERT_TRUE(cancel);
+    EXPECT_DOUBLE_EQ(cancel->x, 287);
+    EXPECT_GT(cancel->y, 515) << "under the bar";
+    if (c.key)
+      g.back();
+    else
+      g.press_button(*cancel);
+    g.step(2);
+    EXPECT_EQ(g.room(), rm_langSel) << "the room stays";
+    EXPECT_EQ(g.fakes.packs->cancels, 1);
+    EXPECT_EQ(g.ctl()->load, 0);
+    EXPECT_EQ(loc_global().curr_download, "");
+    EXPECT_FALSE(g.tiles().empty());
+    EXPECT_FALSE(g.world().first<obj_btn_lang_cancel>());
+    EXPECT_EQ(g.dialog() ? g.dialog()->name : "", c.dialog);
+    EXPECT_EQ(global.current_mod, c.current);
   }
 }
 
