@@ -11,6 +11,7 @@
 #include "localisation/pack_messages.h"
 #include "localisation/text_pictures.h"
 #include "platform/gfx/renderer.h"
+#include "platform/input/input.h"
 #include "platform/runtime/frame.h"
 #include "platform/runtime/world.h"
 #include "platform/services/services.h"
@@ -27,6 +28,7 @@ TC_REGISTER_KIND(obj_btn_lang);
 TC_REGISTER_KIND(obj_btn_loc_back);
 TC_REGISTER_KIND(obj_btn_lang_menu);
 TC_REGISTER_KIND(obj_btn_lang_cancel);
+TC_REGISTER_KIND(obj_lang_scroll);
 
 namespace {
 
@@ -36,7 +38,12 @@ constexpr int kLanguageSlot = 29;
 constexpr double kTileScale = 1.2;
 constexpr double kBarX = 287, kBarY = 515;
 constexpr double kCancelBelowBar = 110;
-constexpr int kCancelDepth = -2;  // below the back button: the back key stops the download
+// The back button stands over the tiles that scroll under it; the cancel button lower still,
+// so that the back key stops a download.
+constexpr int kBackDepth = -3;
+constexpr int kCancelDepth = -4;
+constexpr int kScrollBarDepth = -5;  // its bar over the tiles; it takes no press of its own
+constexpr double kListBottomMargin = 30;  // below the last tile when scrolled to the end
 constexpr const char* kToastText = "Check your network connection";
 
 bool network() { return tc::os_services().network_available(); }
@@ -117,6 +124,7 @@ void lang_control::on_create() {
   tc::LangPacks& packs = tc::lang_packs();
   for (std::string c = packs.list_first("./"); !c.empty(); c = packs.list_next())
     lang_list.push_back(c);
+  scroller = tc::create<obj_lang_scroll>(0, 0, kScrollBarDepth);
   event_user(0);
   alarm[0] = kNetworkPoll;
 
@@ -198,7 +206,9 @@ void lang_control::on_user(int n) {
                           std::find(ready.begin(), ready.end(), code) != ready.end() ||
                           (!listed(code) && pack_reply_ready(tc::lang_packs().ready(code)));
     t->download = is_ready ? 0 : 1;
+    t->home_y = ty;
   }
+  if (obj_lang_scroll* sc = scroller.get()) sc->fit();
 }
 
 void lang_control::on_alarm(int n) {
@@ -280,6 +290,29 @@ void obj_btn_lang::on_create() {
   sprite_index = load_sprite("spr_btn_lang", "UI/lang/btn_lang.png");
   image_xscale = image_yscale = kTileScale;
 }
+
+namespace {
+const obj_lang_scroll* room_scroller() { return tc::world().first<obj_lang_scroll>().get(); }
+}  // namespace
+
+void obj_btn_lang::on_mt_press() {
+  const obj_lang_scroll* sc = room_scroller();
+  if (sc && sc->scrolls()) {
+    held = 1;
+    return;
+  }
+  obj_btn::on_mt_press();
+}
+
+void obj_btn_lang::on_mt_release() {
+  if (held != 1) return;
+  held = 0;
+  const obj_lang_scroll* sc = room_scroller();
+  if (sc && sc->dragging()) return;
+  obj_btn::on_mt_press();
+}
+
+void obj_btn_lang::on_mt_global_release() { held = 0; }
 
 void obj_btn_lang::on_user(int n) {
   if (n != kBtnAction) return;
@@ -368,6 +401,63 @@ void obj_btn_loc_back::on_user(int n) {
 
 void obj_btn_loc_back::on_back_key() { event_user(kBtnAction); }
 
+// ---- the scrolling list ----
+
+void obj_lang_scroll::on_create() {
+  visible = true;
+  mt_global = 1;
+}
+
+void obj_lang_scroll::fit() {
+  double bottom = 0;
+  tc::world().for_each<obj_btn_lang>([&](obj_btn_lang& t) {
+    const tc::HitRect b = tc::picture_hit_rect(t.sprite_index, t);
+    const double half = b.empty() ? 90 : (b.bottom - b.top) / 2;
+    bottom = std::max(bottom, t.home_y + half);
+  });
+  limit = std::max(0.0, bottom + kListBottomMargin - global.view_y_end);
+  offset = std::clamp(offset, -limit, 0.0);
+  place_tiles();
+}
+
+void obj_lang_scroll::place_tiles() const {
+  tc::world().for_each<obj_btn_lang>([this](obj_btn_lang& t) { t.y = t.home_y + offset; });
+}
+
+void obj_lang_scroll::on_mt_global_press() {
+  if (!scrolls() || dev >= 0 || tc::exists<obj_dlg>()) return;
+  dev = mt_globalDevId;
+  start_y = prev_y = mt_mouse_y;
+  scrolling = 0;
+}
+
+void obj_lang_scroll::on_mt_global_release() {
+  if (dev >= 0 && tc::input().released(dev)) dev = -1;
+}
+
+void obj_lang_scroll::on_step() {
+  if (dev < 0) return;
+  const double now = mt_mouse_y;
+  if (scrolling == 0 && std::fabs(now - start_y) > kSlop) scrolling = 1;
+  if (scrolling == 1) {
+    offset = std::clamp(offset + (now - prev_y), -limit, 0.0);
+    place_tiles();
+  }
+  prev_y = now;
+}
+
+void obj_lang_scroll::on_draw() {
+  if (!scrolls()) return;
+  // The bar: the visible share of the list, at the share scrolled.
+  const double top = global.view_y + 200, height = global.view_y_end - 40 - top;
+  const double list = height + limit;
+  const double thumb = std::max(40.0, height * height / list);
+  const double at = top + (height - thumb) * (-offset / limit);
+  const double x = global.view_x_end - 14;
+  tc::renderer().fill_rect(x, top, x + 6, top + height, 0xDDD8D0);
+  tc::renderer().fill_rect(x, at, x + 6, at + thumb, kLabelTint);
+}
+
 // ---- the cancel button ----
 
 void obj_btn_lang_cancel::on_create() {
@@ -430,7 +520,7 @@ void rm_langSel_create() {
   setup_view();
   const bool chosen_before = global.current_mod != "XX";
   tc::create<lang_control>(0, 0, 0);
-  if (chosen_before) tc::create<obj_btn_loc_back>(90, 90, 0);
+  if (chosen_before) tc::create<obj_btn_loc_back>(90, 90, kBackDepth);
 }
 
 void add_localisation_rooms(tc::World& w) {

@@ -17,6 +17,7 @@ class World;
 namespace game {
 
 class obj_btn_lang_cancel;
+class obj_lang_scroll;
 
 // The room's controller, one per visit.
 class lang_control : public tc::Instance {
@@ -29,6 +30,7 @@ class lang_control : public tc::Instance {
   double dl = 0;                       // downloaded so far (NaN when a notice sent no number)
   double dl_size = 100;                // total
   tc::Ref<obj_btn_lang_cancel> cancel_btn;  // under the bar while a download runs
+  tc::Ref<obj_lang_scroll> scroller;        // moves the tiles when they overflow the view
 
   void on_create() override;
   void on_async(const tc::AsyncMap& notice) override;
@@ -76,10 +78,44 @@ class obj_btn_lang : public obj_btn {
   int spr = tc::kNoPicture;  // its language picture
   int hl_color = 0x4AFFED;   // #EDFF4A
   double hl_alpha = 0;       // glow phase, 0 to 2
+  double home_y = 0;         // its place in the unscrolled list
+  int held = 0;              // pressed in a list that scrolls: the press waits for the lift
 
   void on_create() override;
+  /// In a list that scrolls, a tile acts on a lift that did not scroll: a drag that starts
+  /// on a tile moves the list and chooses nothing.
+  void on_mt_press() override;
+  void on_mt_release() override;
+  void on_mt_global_release() override;
   void on_user(int n) override;
   void on_draw() override;
+};
+
+// Scrolls the tiles by a vertical drag anywhere in the room when they do not all fit in the
+// visible area; the first tiles start where they stand unscrolled.
+class obj_lang_scroll : public tc::Touchable {
+  TC_KIND(obj_lang_scroll, tc::Touchable)
+
+ public:
+  static constexpr double kSlop = 12;  // how far a touch moves before it scrolls
+  double offset = 0;        // -limit (scrolled to the end) .. 0 (unscrolled)
+  double limit = 0;         // how far the list can scroll; 0 when it fits
+  int dev = -1;             // the device that scrolls, -1 for none
+  double start_y = 0, prev_y = 0;
+  int scrolling = 0;        // 1 once the touch has moved past kSlop
+
+  void on_create() override;
+  void on_mt_global_press() override;
+  void on_mt_global_release() override;
+  void on_step() override;
+  /// A thin bar at the right edge shows where the view stands in the list.
+  void on_draw() override;
+  // After a rebuild of the tiles: the reach of the list, and the tiles put at the offset.
+  void fit();
+  void place_tiles() const;
+  bool scrolls() const { return limit > 0; }
+  // True while the current touch moves the list rather than a tile.
+  bool dragging() const { return scrolling == 1; }
 };
 
 // The room's back button, to the parents' area.

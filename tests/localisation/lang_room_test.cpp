@@ -138,6 +138,68 @@ TEST(LangRoom, RowsGoOnBelowTheVisibleAreaAndAnUnknownCodeShowsTheFallbackPictur
   EXPECT_EQ(g.tile("eo")->spr, g.renderer().fallback_picture());
 }
 
+// A vertical drag from (x, y) by dy over ten frames, then the lift.
+void drag(LangGame& g, double x, double y, double dy) {
+  g.press(0, x, y);
+  g.step();
+  for (int i = 1; i <= 10; ++i) {
+    g.move(0, x, y + dy * i / 10);
+    g.step();
+  }
+  g.release(0, x, y + dy);
+  g.step();
+}
+
+TEST(LangRoom, TilesThatOverflowTheViewScrollByAVerticalDrag) {
+  LangGame g;
+  g.fakes.packs->codes = text_languages();
+  g.fakes.packs->ready_codes = {"de"};
+  g.enter("en");
+  tc::Ref<obj_lang_scroll> sc = g.world().first<obj_lang_scroll>();
+  ASSERT_TRUE(sc);
+  ASSERT_GT(sc->limit, 0);
+  obj_btn_lang* first = g.tiles().front();
+  obj_btn_lang* last = g.tiles().back();
+  EXPECT_DOUBLE_EQ(first->y, 280) << "unscrolled, the first tiles stand where they always did";
+
+  // A drag that starts on a tile moves the list and chooses nothing.
+  drag(g, first->x, first->y, -300);
+  g.step(12);
+  EXPECT_EQ(g.room(), rm_langSel);
+  EXPECT_DOUBLE_EQ(sc->offset, -300);
+  EXPECT_DOUBLE_EQ(first->y, 280 - 300);
+  EXPECT_DOUBLE_EQ(last->y, last->home_y - 300);
+
+  // The list stops at either end: the last tile whole in view, the first at its place.
+  drag(g, 287, 900, -3000);
+  EXPECT_DOUBLE_EQ(sc->offset, -sc->limit);
+  const tc::HitRect b = tc::picture_hit_rect(last->sprite_index, *last);
+  EXPECT_LE(b.bottom, global.view_y_end);
+  EXPECT_GT(b.bottom, global.view_y_end - 100);
+  drag(g, 287, 300, 3000);
+  EXPECT_DOUBLE_EQ(first->y, 280);
+
+  // A tap still chooses, once the finger is lifted without scrolling.
+  drag(g, 287, 600, -60);
+  obj_btn_lang* de = g.tile("de");
+  ASSERT_LT(de->y, 280) << "scrolled a little (the first few units only tell a drag)";
+  ASSERT_GT(de->y, 200);
+  g.tap(0, de->x, de->y);
+  g.step(11);
+  EXPECT_EQ(g.room(), rm_menu);
+  EXPECT_EQ(global.current_mod, "de");
+}
+
+TEST(LangRoom, TilesThatFitDoNotScroll) {
+  LangGame g;
+  g.enter("en");
+  tc::Ref<obj_lang_scroll> sc = g.world().first<obj_lang_scroll>();
+  ASSERT_TRUE(sc);
+  EXPECT_DOUBLE_EQ(sc->limit, 0);
+  drag(g, 287, 900, -300);
+  EXPECT_DOUBLE_EQ(g.tiles().front()->y, 280);
+}
+
 TEST(LangRoom, ReadinessIsTheRepliesRSoWhiteSpaceDoesNotMatter) {
   struct Case {
     const char* reply;
