@@ -153,6 +153,7 @@ bool lang_control::start_download(const std::string& code) {
   pending_loc = code;
   load = 1;
   remove_tiles();
+  if (obj_lang_scroll* sc = scroller.get()) sc->fit();
   if (!cancel_btn) cancel_btn = tc::create<obj_btn_lang_cancel>(kBarX, kBarY + kCancelBelowBar,
                                                                 kCancelDepth);
   return true;
@@ -409,7 +410,8 @@ void obj_lang_scroll::on_create() {
 }
 
 void obj_lang_scroll::fit() {
-  double bottom = 0;
+  // No tiles (a download shows its bar): nothing to scroll.
+  double bottom = global.view_y_end - kListBottomMargin;
   tc::world().for_each<obj_btn_lang>([&](obj_btn_lang& t) {
     const tc::HitRect b = tc::picture_hit_rect(t.sprite_index, t);
     const double half = b.empty() ? 90 : (b.bottom - b.top) / 2;
@@ -464,7 +466,7 @@ void obj_btn_lang_cancel::on_create() {
   btn_auto_align = 0;
   track_back_key = true;
   sprite_index = load_sprite("spr_btn_lang_cancel", "UI/btn/close.png");
-  image_xscale = image_yscale = 0.8;
+  image_xscale = image_yscale = 1.3;
 }
 
 void obj_btn_lang_cancel::on_user(int n) {
