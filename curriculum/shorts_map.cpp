@@ -224,7 +224,7 @@ void note_short_41_end(ShortsMap& record) {
   record.mini_games_list.push_back(kFollowUpGame);
 }
 
-void drop_taken_from_queue(ShortsMap& record, int game) {
+void drop_from_queue(ShortsMap& record, int game) {
   auto& queue = record.mini_games_list_shuff;
   auto it = std::find(queue.rbegin(), queue.rend(), game);
   if (it != queue.rend()) queue.erase(std::next(it).base());

@@ -44,6 +44,6 @@ void note_short_8_end(ShortsMap& record, int colour);
 void note_short_41_end(ShortsMap& record);
 // Takes the entry of `game` that the choice took last (the one nearest the queue's end) out
 // of the cycle queue: the restart of that game. Other entries of the same game stay.
-void drop_taken_from_queue(ShortsMap& record, int game);
+void drop_from_queue(ShortsMap& record, int game);
 
 }  // namespace game
