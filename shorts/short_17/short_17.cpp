@@ -30,6 +30,8 @@ TC_REGISTER_KIND(obj_short_17_tongue);
 namespace {
 
 constexpr const char* kFolder = "shorts/short_17/";
+// Pictures whose names are put together from an ice cream's number and stage.
+constexpr const char* kPng = ".png";
 constexpr const char* kIdleLoop = "snd_short_17_idle";
 constexpr const char* kLickLoop = "snd_short_17_lick";
 constexpr const char* kCoatSlot = "slot_3_0";
@@ -64,15 +66,15 @@ void obj_short_17_ice::load_pictures() {
   const std::string i = std::to_string(num);
   spr_stages.fill(tc::kNoPicture);
   spr_lights.fill(tc::kNoPicture);
-  spr_stages[0] = load_sprite("spr_short_17_ice_" + i, file("ice_cream_" + i + "_0.png"), 1, 2);
+  spr_stages[0] = load_sprite("spr_short_17_ice_" + i, file("ice_cream_" + i + "_0" + kPng), 1, 2);
   for (int k = 1; k <= kIceStages; ++k)
     spr_stages[k] = load_sprite("spr_short_17_ice" + std::to_string(k) + "_" + i,
-                                file("ice_cream_" + i + "_" + std::to_string(k) + ".png"), 1, 2);
-  spr_stick = load_sprite("spr_short_17_ice_stick_" + i, file("stick_" + i + ".png"), 1, 0);
-  spr_lights[0] = load_sprite("spr_short_17_ice_light_" + i, file("light_" + i + "_0.png"), 1, 2);
+                                file("ice_cream_" + i + "_" + std::to_string(k) + kPng), 1, 2);
+  spr_stick = load_sprite("spr_short_17_ice_stick_" + i, file("stick_" + i + kPng), 1, 0);
+  spr_lights[0] = load_sprite("spr_short_17_ice_light_" + i, file("light_" + i + "_0" + kPng), 1, 2);
   for (int k = 1; k <= last_light(num); ++k)
     spr_lights[k] = load_sprite("spr_short_17_ice_light" + std::to_string(k) + "_" + i,
-                                file("light_" + i + "_" + std::to_string(k) + ".png"), 1, 2);
+                                file("light_" + i + "_" + std::to_string(k) + kPng), 1, 2);
   spr_light = spr_lights[0];
   // The stage picture is also what the tongue's tip is tested against, pixel by pixel.
   sprite_index = spr_stages[0];
@@ -117,7 +119,7 @@ void obj_short_17_ice::on_draw() {
 
 void obj_short_17_tongue::on_create() {
   const double s = global.g_scale;
-  const int pic = load_sprite("spr_short_17_t", file("tongue.png"), 1, 2);
+  const int pic = load_sprite("spr_short_17_t", "shorts/short_17/tongue.png", 1, 2);
   tc::Renderer& r = tc::renderer();
   const double w = picture_exists(pic) ? r.picture_width(pic) : 110;
   const double h = picture_exists(pic) ? r.picture_height(pic) : 210;
@@ -294,7 +296,7 @@ void obj_short_17_contr::on_create() {
   task_line = line();
   hint_repeat_seconds = kIceHintSeconds;
   gauge_total = kIceStages;
-  spr_bg = load_sprite("spr_short_17_bg", file("short_bg.png"));
+  spr_bg = load_sprite("spr_short_17_bg", "shorts/short_17/short_bg.png");
   forbidden_colors = {kWhiteIce, kLightBlue1, kLightBlue2};
   make_colors_list(2, 1);
 
