@@ -1,7 +1,8 @@
 // Short 30's cost on the program's own platform (headless GL at 576 x 1024, loopback audio,
 // real storage in a fresh save folder): one frame of the mole holes in play, moles popping
 // up and hiding, with the meadow, the clouds and the gauge drawn; beside it, as the baseline
-// of the same run, one frame of an empty room on the same platform.
+// of the same run, one frame of an empty room on the same platform, and one of short 13's
+// flock on the same meadow.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -67,8 +68,19 @@ void BM_Short30Frame(benchmark::State& state) {
   state.counters["moles"] = tc::count<game::obj_short_30_mole>();
 }
 
+// The same meadow with the flock of short 13 on it, as a neighbour to compare with.
+void BM_MeadowFlockFrame(benchmark::State& state) {
+  tc::set_log_to_stderr(false);
+  TempSave save;
+  ShortRun run(save.path());
+  game::room_goto_f(game::rm_short(13));
+  for (int i = 0; i < 60 * 15; ++i) run.world.step_frame();
+  for (auto _ : state) run.world.step_frame();
+}
+
 }  // namespace
 
 BENCHMARK(BM_EmptyRoomFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Short30Frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeadowFlockFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
