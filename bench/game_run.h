@@ -13,11 +13,13 @@
 #include "bench/headless_run.h"
 #include "curriculum/menu_rooms.h"
 #include "curriculum/short_canvas.h"
+#include "curriculum/short_globals.h"
 #include "curriculum/short_rooms.h"
-#include "platform/gfx/gl_renderer.h"
-#include "platform/gfx/renderer.h"
+#include "curriculum/shorts_map.h"
 #include "game/globals.h"
 #include "game/rooms.h"
+#include "platform/gfx/gl_renderer.h"
+#include "platform/gfx/renderer.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/world.h"
 #include "shell/metrics.h"
@@ -30,8 +32,12 @@ namespace tc::bench {
 struct GameRun {
   explicit GameRun(const std::filesystem::path& save) : platform(headless_options(save)) {
     set_log_to_stderr(false);
+    // A fresh run's values, as a first start with an empty save folder has them, whatever
+    // the benchmarks before this one in the same process left behind.
     game::reset_globals();
+    game::reset_framework_globals();
     game::global.current_mod = "en";
+    game::global.shorts_map = game::fresh_shorts_map();
     game::global.short_color = 13452583;
     game::global.short_color_name = "blue";
     platform.attach(world);

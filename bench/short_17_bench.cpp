@@ -1,69 +1,36 @@
 // Short 17's cost on the program's own platform (headless GL at 576 x 1024, loopback audio,
-// real storage in a fresh save folder): one frame of the ice creams in play with the tongue
-// held, stretched and licking, so that each frame draws the tongue into its surface, makes its
-// picture and tests the tip against the ice creams' pixels; beside it, as the baseline of the
-// same run, one frame of an empty room on the same platform.
+// real storage in a fresh save folder): one frame of the ice creams in play, drawn for real,
+// with the tongue held, stretched and licking, so that each frame draws the tongue into its
+// surface, makes its picture and tests the tip against the ice creams' pixels; beside it the
+// same frame's logic alone (no draw passes), and as the baseline of the same run one frame of
+// an empty room on the same platform, drawn.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "app/platform.h"
-#include "bench/headless_run.h"
-#include "curriculum/colour_table.h"
-#include "curriculum/short_globals.h"
-#include "curriculum/short_rooms.h"
-#include "curriculum/shorts_map.h"
-#include "game/globals.h"
-#include "game/rooms.h"
-#include "platform/runtime/log.h"
-#include "platform/runtime/world.h"
-#include "shell/metrics.h"
-#include "shell/room_table.h"
-#include "shell/rooms.h"
-#include "shell/touch_pool.h"
+#include "bench/game_run.h"
+#include "bench/short_frame.h"
+#include "curriculum/short_controller.h"
 #include "shorts/short_17/short_17.h"
 
 namespace {
 
-using tc::bench::headless_options;
+using tc::bench::Frame;
+using tc::bench::GameRun;
+using tc::bench::measure_frames;
 using tc::bench::TempSave;
 
-struct ShortRun {
-  explicit ShortRun(const std::filesystem::path& save) : platform(headless_options(save)) {
-    game::reset_globals();
-    game::reset_framework_globals();
-    game::global.current_mod = "en";
-    game::global.shorts_map = game::fresh_shorts_map();
-    game::global.short_color = game::kBlue;
-    game::global.short_color_name = "blue";
-    platform.attach(world);
-    game::add_shell_rooms(world);
-    game::add_short_rooms(world);
-    world.add_room(tc::Room{"rm_boot", 1, 575, 1024, [] {
-                              tc::create<game::obj_mtPool>(0, 0, -1);
-                              tc::create<game::obj_metric_control>(0, 0, 0);
-                            }});
-    world.start(1);
-  }
-  tc::Platform platform;
-  tc::World world;
-};
-
 void BM_EmptyRoomFrame(benchmark::State& state) {
-  tc::set_log_to_stderr(false);
   TempSave save;
-  ShortRun run(save.path());
+  GameRun run(save.path());
   run.world.step_frame();
-  for (auto _ : state) run.world.step_frame();
+  measure_frames(state, run, Frame::drawn);
 }
 
-void BM_Short17Frame(benchmark::State& state) {
-  tc::set_log_to_stderr(false);
+void Short17(benchmark::State& state, Frame kind) {
   TempSave save;
-  ShortRun run(save.path());
-  game::room_goto_f(game::rm_short(17));
+  GameRun run(save.path());
+  run.enter(game::rm_short(17));
   // Past the opening, the intro and the task line: the tongue takes touches.
-  for (int i = 0; i < 60 * 15; ++i) run.world.step_frame();
+  for (int i = 1; i < 60 * 15; ++i) run.world.step_frame();
   auto* c = dynamic_cast<game::obj_short_17_contr*>(game::current_controller());
   game::obj_short_17_tongue* t = c ? c->tongue.get() : nullptr;
   if (!t) {
@@ -77,8 +44,8 @@ void BM_Short17Frame(benchmark::State& state) {
   t->mt_mouse_x = t->x - 20;
   t->mt_mouse_y = t->press_y - 220;
   int licks = 0;
-  for (auto _ : state) {
-    run.world.step_frame();
+  measure_frames(state, run, kind, [&](bool draw) {
+    run.step(draw);
     // Never licked away: the game stays in play for as long as the benchmark runs.
     for (auto& r : c->ices) {
       if (!r || r->stage < game::kIceStages - 1) continue;
@@ -87,12 +54,16 @@ void BM_Short17Frame(benchmark::State& state) {
       r->cnt = 0;
       r->sprite_index = r->spr_stages[0];
     }
-  }
+  });
   state.counters["stages_licked"] = licks;
 }
 
+void BM_Short17Frame(benchmark::State& state) { Short17(state, Frame::drawn); }
+void BM_Short17LogicFrame(benchmark::State& state) { Short17(state, Frame::logic); }
+
 }  // namespace
 
-BENCHMARK(BM_EmptyRoomFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Short17Frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyRoomFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Short17Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Short17LogicFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
