@@ -73,7 +73,10 @@ void obj_short_21_baloon::on_end_step() {
   for (int track = 1; track <= kBalloonCount; ++track) {
     const int n = track - 1;
     if (sk->animation(track) != balloon_animation(n, 1)) continue;
-    if (!tc::approx_gt(sk->frame(track), kPopPastFrame)) continue;
+    // A stand-in skeleton's pop is shorter than the frame; its end counts as past it.
+    const bool past = tc::approx_gt(sk->frame(track), kPopPastFrame) ||
+                      tc::approx_ge(sk->frame(track), sk->frame_count(track) - 1);
+    if (!past) continue;
     sk->clear_track(track);
     sk->set_animation(track, balloon_animation(n, 2));
     obj_short_22_contr* c = controller();
@@ -120,7 +123,9 @@ void obj_short_22_baloon_mask::on_create() { mt_enable = 0; }
 
 void obj_short_22_baloon_mask::on_step() {
   obj_short_21_baloon* p = picture();
-  if (!p || my_bone.empty()) return;
+  const tc::Skeleton* sk = p ? tc::skeleton_of(*p) : nullptr;
+  // A stand-in skeleton has no bones to follow; asking would only repeat its debug lines.
+  if (!sk || sk->is_fallback() || my_bone.empty()) return;
   const tc::BoneState b = tc::skeleton_bone(*p, my_bone);
   if (!b.found) return;
   x = b.x;
@@ -165,6 +170,7 @@ void obj_short_22_contr::on_create() {
   balloons = tc::create<obj_short_21_baloon>(fw.g_x, fw.g_y, kBalloonPictureDepth);
   obj_short_21_baloon* p = balloons.get();
   tc::Skeleton* sk = p ? tc::skeleton_of(*p) : nullptr;
+  std::array<bool, kBalloonCount> zoned{};
   if (sk) {
     for (const std::string& slot : sk->slot_names()) {
       if (slot.rfind("slot_", 0) != 0 || slot.size() < 6) continue;
@@ -175,17 +181,33 @@ void obj_short_22_contr::on_create() {
                                                                        : global.short_color;
       sk->set_slot_colour(slot, col, 1);
       if (slot.find("_8") == std::string::npos) continue;
-      const BalloonPlace& place = kBalloons[d - 1];
-      const tc::BoneState b = tc::skeleton_bone(*p, place.bone);
-      auto z = tc::create<obj_short_22_baloon_mask>(b.x, b.y, kZoneDepth);
-      if (!z) continue;
-      z->num = place.num;
-      z->my_bone = place.bone;
-      z->cur_color = same_colour(col, global.short_color) ? 1 : 0;
-      if (z->cur_color == 1) z->depth = kTargetZoneDepth;
+      if (!zoned[d - 1]) make_zone(d, col);
+      zoned[d - 1] = true;
     }
   }
+  // A skeleton that lost its marked slots (the stand-in of a file that failed to load) still
+  // gets a zone per balloon, so the game can be played to its end.
+  for (int d = 1; d <= kBalloonCount; ++d) {
+    if (zoned[d - 1]) continue;
+    make_zone(d, static_cast<size_t>(d - 1) < colors_list.size() ? colors_list[d - 1]
+                                                                 : global.short_color);
+  }
   create_hand(global.g_scale, 1);
+}
+
+void obj_short_22_contr::make_zone(int d, int col) {
+  const BalloonPlace& place = kBalloons[d - 1];
+  obj_short_21_baloon* p = balloons.get();
+  const tc::Skeleton* sk = p ? tc::skeleton_of(*p) : nullptr;
+  tc::BoneState b;
+  if (sk && !sk->is_fallback()) b = tc::skeleton_bone(*p, place.bone);
+  else if (p) b = {false, p->x, p->y};
+  auto z = tc::create<obj_short_22_baloon_mask>(b.x, b.y, kZoneDepth);
+  if (!z) return;
+  z->num = place.num;
+  z->my_bone = place.bone;
+  z->cur_color = same_colour(col, global.short_color) ? 1 : 0;
+  if (z->cur_color == 1) z->depth = kTargetZoneDepth;
 }
 
 void obj_short_22_contr::enable_play_objects() {

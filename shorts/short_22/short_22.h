@@ -90,6 +90,10 @@ class obj_short_22_contr : public ShortController {
   void idle_hint() override;
 
   static std::string line();  // the hint's line
+
+ private:
+  // The tap zone of balloon d (1 to 7) of colour `col`, at its bone.
+  void make_zone(int d, int col);
 };
 
 // Every tap zone of the room.
