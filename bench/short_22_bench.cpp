@@ -13,6 +13,8 @@
 #include "game/colours.h"
 #include "game/globals.h"
 #include "game/rooms.h"
+#include "platform/input/attach.h"
+#include "platform/input/input.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/world.h"
 #include "shell/room_table.h"
@@ -34,6 +36,9 @@ struct ShortRun {
     game::global.short_color = game::kBlue;
     game::global.short_color_name = "blue";
     platform.attach(world);
+    // The input is the process's own: a finger a former run left down must not stay down.
+    tc::input().reset();
+    tc::attach_input(world, tc::input());
     game::add_shell_rooms(world);
     game::add_short_rooms(world);
     world.add_room(tc::Room{"rm_boot", 1, 575, 1024, [] { tc::create<game::obj_mtPool>(0, 0, -1); }});
