@@ -207,11 +207,12 @@ TEST_F(Balloons, WhereATargetZoneOverlapsAnotherTheTargetTakesThePress) {
   Zone& target = *zones(1)[0];
   Zone& other = *zones(0)[0];
   // Laid on each other for this press; each zone goes back to its bone in the step.
-  other.x = target.x + 10;
-  other.y = target.y + 10;
-  g.press(0, target.x + 5, target.y + 5);
+  const double tx = target.x, ty = target.y;
+  other.x = tx + 10;
+  other.y = ty + 10;
+  g.press(0, tx + 5, ty + 5);
   g.step();
-  g.release(0, target.x, target.y);
+  g.release(0, tx + 5, ty + 5);
   g.step();
   EXPECT_EQ(c->correct_tap, 1);
   EXPECT_EQ(sk().animation(0), "idle_0");
