@@ -81,7 +81,7 @@ int run_app(const Options& o) {
   auto next = std::chrono::steady_clock::now();
   while (w.frame() < limit && platform.running()) {
     w.step_frame();
-    if (platform.has_window()) {
+    if (platform.has_window() && w.frame() < limit) {
       next += frame_time;
       auto now = std::chrono::steady_clock::now();
       if (next < now - frame_time * 5) next = now;  // after a stall, do not race to catch up

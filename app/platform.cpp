@@ -1,6 +1,9 @@
 #include "app/platform.h"
 
 #include <SDL2/SDL.h>
+#include <malloc.h>
+
+#include <future>
 
 #include "platform/gfx/gl_renderer.h"
 #include "platform/gfx/null_renderer.h"
@@ -17,11 +20,39 @@ struct Platform::WindowInput {
   SdlInputBackend backend;
 };
 
+namespace {
+// Pictures come and go with rooms, each a few megabytes of pixels. Left to itself the C
+// allocator raises its mmap threshold after the first such free, serves later pictures from
+// the heap and keeps what they free, and gives each of the driver's threads an arena of its
+// own: resident memory then creeps up over a long play. A fixed threshold hands big
+// blocks back to the system when freed; two arenas serve a program with one game thread.
+void tune_allocator() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_ARENA_MAX, 2);
+}
+}  // namespace
+
 Platform::Platform(const Options& o) : options_(o) {
+  tune_allocator();
   std::filesystem::path root = IncludedFiles::find_root(o.datafiles);
   std::filesystem::path save =
       o.save_dir.empty() ? default_save_dir() : std::filesystem::path(o.save_dir);
   set_storage(std::make_unique<Storage>(root, save));
+
+  // With a window the sound device is looked for while the window and its GL context are
+  // made, so start-up pays for the slower only. Headless the loopback opens first, alone,
+  // as it may set the environment OpenAL Soft reads.
+  std::future<std::unique_ptr<Audio>> audio;
+  if (o.headless) {
+    std::promise<std::unique_ptr<Audio>> now;
+    now.set_value(Audio::open(AudioOutput::loopback));
+    audio = now.get_future();
+  } else {
+    audio = std::async(std::launch::async, [] { return Audio::open(AudioOutput::device); });
+  }
 
   GlOptions gl;
   gl.width = o.window_w;
@@ -36,10 +67,13 @@ Platform::Platform(const Options& o) : options_(o) {
     renderer_ = std::make_unique<NullRenderer>(o.window_w, o.window_h);
   }
   renderer_->set_files_root(root.string());
-  if (!o.screenshot.empty()) renderer_->set_keep_presented(true);
+  // Headless, nobody looks at the frames: only pixels that are read (a copy of the frame,
+  // the screenshot drawn from the last frame's record at the end) are drawn. A window
+  // draws a frame only when it differs from the one it shows.
+  renderer_->set_frame_policy(o.headless ? FramePolicy::on_demand : FramePolicy::on_change);
   set_renderer(renderer_.get());
 
-  audio_ = Audio::open(o.headless ? AudioOutput::loopback : AudioOutput::device);
+  audio_ = audio.get();
   audio_->add_assets((root / "sounds").string());
   set_audio(audio_.get());
 
@@ -80,6 +114,8 @@ void Platform::attach(World& w) {
   // Window events first: they feed the input that the next hook samples.
   if (window_) w.add_phase_hook(Phase::FrameStart, [this] { pump_window_events(); });
   game::attach_drawing(w, *renderer_);
+  // The old room's pictures and sounds are gone: return the pages they leave behind.
+  w.add_phase_hook(Phase::RoomStart, [] { malloc_trim(0); });
   w.add_phase_hook(Phase::FrameEnd, [this] { audio_->advance_frame(); });
 }
 
@@ -87,6 +123,12 @@ void Platform::pump_window_events() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) closed_ = true;
+    // The window's picture may be gone or of another size: the next frame is drawn anew.
+    if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                      e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                      e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                                      e.window.event == SDL_WINDOWEVENT_SHOWN))
+      renderer_->redraw();
     window_input_->backend.handle(e, input());
   }
 }

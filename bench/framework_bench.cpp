@@ -8,43 +8,16 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <string>
 
-#include "app/options.h"
-#include "bench/headless_run.h"
-#include "app/platform.h"
-#include "curriculum/short_canvas.h"
-#include "curriculum/short_rooms.h"
-#include "game/globals.h"
-#include "game/rooms.h"
-#include "platform/runtime/log.h"
-#include "platform/runtime/world.h"
-#include "shell/room_table.h"
-#include "shell/rooms.h"
-#include "shell/touch_pool.h"
+#include "bench/game_run.h"
 
 namespace {
 
-using tc::bench::headless_options;
 using tc::bench::TempSave;
 
-struct ShortRun {
-  explicit ShortRun(const std::filesystem::path& save) : platform(headless_options(save)) {
-    game::reset_globals();
-    game::global.current_mod = "en";
-    game::global.short_color = 13452583;
-    game::global.short_color_name = "blue";
-    platform.attach(world);
-    game::add_short_rooms(world);
-    game::add_shell_rooms(world);
-    world.add_room(tc::Room{"rm_boot", 1, 575, 1024, [] { tc::create<game::obj_mtPool>(0, 0, -1); }});
-    world.start(1);
-    game::room_goto_f(game::rm_short(12));
-    world.step_frame();
-  }
-  game::obj_short_canvas* canvas() { return world.first<game::obj_short_canvas>().get(); }
-  tc::Platform platform;
-  tc::World world;
+// The placeholder short 12 entered from a plain room.
+struct ShortRun : tc::bench::GameRun {
+  explicit ShortRun(const std::filesystem::path& save) : GameRun(save) { enter(game::rm_short(12)); }
 };
 
 void BM_ShortCanvasFrame(benchmark::State& state) {

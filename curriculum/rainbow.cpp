@@ -70,8 +70,18 @@ void obj_menu_rainbow::on_draw() {
   if (side < 1) return;
   if (!rd.surface_exists(surf)) surf = rd.create_surface(side, side);
   const bool painting = rd.set_target(surf);
-  for (const RainbowRing& ring : draw_list) {
-    if (painting)
+  // The rings cover what they covered a frame ago; starting clear tells the renderer that
+  // no older painting of the surface will ever be seen.
+  if (painting) rd.clear(tc::kBlack, 0);
+  // Each ring is painted only where it shows, out to the next ring's edge: painting every
+  // ring as a whole disk over the last would touch the surface ten times over.
+  for (size_t k = 0; painting && k < draw_list.size(); ++k) {
+    const RainbowRing& ring = draw_list[k];
+    const double inner = k + 1 < draw_list.size() ? draw_list[k + 1].radius : 0;
+    if (inner > 0 && inner < ring.radius)
+      rd.outline_circle(side / 2.0, side / 2.0, (ring.radius + inner) / 2, ring.drawn_colour(), 1,
+                        ring.radius - inner, kSegments);
+    else
       rd.fill_circle(side / 2.0, side / 2.0, ring.radius, ring.drawn_colour(), 1, kSegments);
   }
   if (painting) rd.reset_target();

@@ -82,17 +82,23 @@ void set_button_copies(int short_number, const ShortButtonCopies& copies) {
 
 void for_each_button_copy(const tc::KindInfo* ShortButtonCopies::*which,
                           const tc::KindInfo& framework,
-                          const std::function<void(obj_btn&)>& fn) {
+                          const std::function<void(tc::Touchable&)>& fn) {
   for (const auto& [number, copies] : button_copies()) {
     const tc::KindInfo* copy = copies.*which;
     if (!copy || copy->is_a(framework)) continue;
     tc::world().for_each(*copy, [&](tc::Instance& i) {
-      if (auto* b = dynamic_cast<obj_btn*>(&i)) fn(*b);
+      if (auto* b = dynamic_cast<tc::Touchable*>(&i)) fn(*b);
     });
   }
 }
 
 void for_each_repeat_task_btn(const std::function<void(obj_btn&)>& fn) {
+  for_each_repeat_task_touchable([&](tc::Touchable& t) {
+    if (auto* b = dynamic_cast<obj_btn*>(&t)) fn(*b);
+  });
+}
+
+void for_each_repeat_task_touchable(const std::function<void(tc::Touchable&)>& fn) {
   tc::world().for_each<obj_shorts_repeat_task_btn>([&](obj_shorts_repeat_task_btn& b) { fn(b); });
   for_each_button_copy(&ShortButtonCopies::repeat_task_btn,
                        obj_shorts_repeat_task_btn::kind_info(), fn);

@@ -87,12 +87,15 @@ void set_button_copies(int short_number, const ShortButtonCopies& copies);
 // button, the end panel, the next-game and restart buttons and the repeat-task button.
 void create_short_btns(int room, const tc::KindInfo& controller);
 
-// Every repeat-task button of the room, the registered copies included, gets `fn`.
+// Every repeat-task button of the room built on the button base, copies included, gets `fn`.
 void for_each_repeat_task_btn(const std::function<void(obj_btn&)>& fn);
+// Every repeat-task button of the room, the copies a short builds on its own touchable base
+// included, gets `fn`.
+void for_each_repeat_task_touchable(const std::function<void(tc::Touchable&)>& fn);
 // Every instance of a registered copy (`which` of each short's copies) that is not itself of
 // the framework's kind `framework`, so that it is not visited twice.
 void for_each_button_copy(const tc::KindInfo* ShortButtonCopies::*which,
                           const tc::KindInfo& framework,
-                          const std::function<void(obj_btn&)>& fn);
+                          const std::function<void(tc::Touchable&)>& fn);
 
 }  // namespace game

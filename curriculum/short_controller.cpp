@@ -106,7 +106,7 @@ void ShortController::make_colors_list(int other_count, int target_count) {
 }
 
 void ShortController::bring_in_repeat_task() {
-  for_each_repeat_task_btn([](obj_btn& b) {
+  for_each_repeat_task_touchable([](tc::Touchable& b) {
     b.visible = true;
     b.image_alpha = 1;
     b.mt_enable = 1;

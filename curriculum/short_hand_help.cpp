@@ -246,7 +246,7 @@ void hide_short_help_hand() {
 
 void hide_help() {
   stop_voice_lines();
-  for_each_repeat_task_btn([](obj_btn& b) {
+  for_each_repeat_task_touchable([](tc::Touchable& b) {
     b.mt_enable = 0;
     if (auto* r = dynamic_cast<obj_shorts_repeat_task_btn*>(&b)) r->game_fin = 1;
   });

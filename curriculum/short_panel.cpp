@@ -39,7 +39,7 @@ Rule rule_of(int short_number) {
 }
 
 // The next-game and restart buttons the panel carries (a short's registered copies included).
-void for_each_carried(const std::function<void(obj_btn&)>& fn) {
+void for_each_carried(const std::function<void(tc::Touchable&)>& fn) {
   for (auto which : {&ShortButtonCopies::next_game_btn, &ShortButtonCopies::restart_game_btn})
     for_each_button_copy(which, obj_shorts_panel_button::kind_info(), fn);
   tc::world().for_each<obj_shorts_panel_button>([&](obj_shorts_panel_button& b) { fn(b); });
@@ -64,7 +64,7 @@ void obj_shorts_panel_btns::on_step() {
   if (game_finish == 1) {
     visible = true;
     y = std::max(y - kRiseStep, top_y());
-    for_each_carried([&](obj_btn& b) {
+    for_each_carried([&](tc::Touchable& b) {
       b.y = y + drop;
       b.visible = true;
       b.mt_enable = 1;
@@ -76,7 +76,7 @@ void obj_shorts_panel_btns::on_step() {
   }
   if (next_game == 1) {
     y = std::min(y + kSinkStep, start_y);
-    for_each_carried([&](obj_btn& b) {
+    for_each_carried([&](tc::Touchable& b) {
       b.y = y + drop;
       b.mt_enable = 0;
     });

@@ -14,11 +14,20 @@ TC_REGISTER_KIND(Touchable);
 
 HitRect Touchable::mt_bbox() const {
   const int pic = mask_index != kNoPicture ? mask_index : sprite_index;
-  if (pic != kNoPicture && !renderer().picture_exists(pic)) {
-    // No picture of the renderer (a skeleton): the collision layer knows its posed bounds.
+  Renderer& r = renderer();
+  const BoxKey key{x, y, image_xscale, image_yscale, image_angle, pic, r.picture_changes()};
+  if (box_kept_ && key == box_key_) return box_;
+  if (pic != kNoPicture && !r.picture_exists(pic)) {
+    // No picture of the renderer (a skeleton): the collision layer knows its posed bounds,
+    // which move with the animation, so they are not kept.
+    box_kept_ = false;
     if (std::optional<Box> b = instance_box(*this)) return {b->left, b->top, b->right, b->bottom};
+    return picture_hit_rect(pic, *this);
   }
-  return picture_hit_rect(pic, *this);
+  box_ = picture_hit_rect(pic, *this);
+  box_key_ = key;
+  box_kept_ = true;
+  return box_;
 }
 
 HitRect picture_hit_rect(int pic, const Instance& at) {

@@ -2,6 +2,8 @@
 // The touchable base: an instance that takes touches from the game's touch pool (which
 // reads the devices once a frame and hands each new press to one instance only), and
 // the back-key listener mixin the pool routes the back key to.
+#include <cstdint>
+
 #include "platform/runtime/instance.h"
 #include "platform/runtime/kind.h"
 
@@ -64,10 +66,22 @@ class Touchable : public Instance {
   virtual void on_mt_press() {}
 
   // The hit area in room units: the touch box of the mask (or drawn) picture carried
-  // through position, scale and angle. Empty without a picture.
+  // through position, scale and angle. Empty without a picture. Kept until the instance
+  // moves, turns, scales or changes picture, or a picture's box changes.
   virtual HitRect mt_bbox() const;
   // Does the point lie on the instance?
   virtual bool mt_hit(double px, double py) const { return mt_bbox().contains(px, py); }
+
+ private:
+  struct BoxKey {
+    double x, y, xscale, yscale, angle;
+    int picture;
+    uint64_t pictures;  // the renderer's picture_changes()
+    bool operator==(const BoxKey&) const = default;
+  };
+  mutable BoxKey box_key_{};
+  mutable HitRect box_;
+  mutable bool box_kept_ = false;
 };
 
 }  // namespace tc

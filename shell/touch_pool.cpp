@@ -115,6 +115,8 @@ void obj_mtPool::route(const TouchFrame& f) {
       }
     }
     for (int d = 0; d < tc::kTouchDevices && t.alive(); ++d) {
+      // A device matters to this instance only when it presses now or holds it.
+      if (!f.pressed[d] && t.mt_devId_p != d) continue;
       const bool hit = t.mt_hit(f.x[d], f.y[d]);
       if (t.mt_devId_p == d) {
         t.mt_mouse_xprev = t.mt_mouse_x;

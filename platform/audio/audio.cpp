@@ -95,7 +95,7 @@ std::unique_ptr<Audio> Audio::open(AudioOutput wanted, int max_voices) {
     }
   }
   if (!mixer && got == AudioOutput::loopback) {
-    mixer = open_openal_loopback();
+    mixer = open_openal_loopback(wanted == AudioOutput::loopback);
     if (!mixer) {
       debug_log("audio: OpenAL loopback unavailable, playing silent");
       got = AudioOutput::silent;
@@ -177,6 +177,11 @@ int Audio::group(SoundAsset asset) const {
 }
 
 int Audio::asset_count() const { return static_cast<int>(assets_.size()); }
+
+int Audio::decoded_count() const {
+  return static_cast<int>(
+      std::count_if(assets_.begin(), assets_.end(), [](const Asset& a) { return a.buffer != 0; }));
+}
 
 // --- Sound assets ---
 

@@ -84,6 +84,8 @@ class Audio {
   // The asset's group, or -1 for none.
   int group(SoundAsset asset) const;
   int asset_count() const;
+  // Assets whose samples are held decoded.
+  int decoded_count() const;
 
   // --- Sound assets ---
   // Plays an asset, looped or once. A full voice table gives way to the new sound when its

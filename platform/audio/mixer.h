@@ -48,8 +48,9 @@ class Mixer {
 
 // OpenAL on the system's default device; nullptr when there is none.
 std::unique_ptr<Mixer> open_openal_device();
-// OpenAL Soft's loopback device; nullptr when unavailable.
-std::unique_ptr<Mixer> open_openal_loopback();
+// OpenAL Soft's loopback device; nullptr when unavailable. As the process's first sound
+// (no device tried, no other thread running) it keeps OpenAL Soft from loading any backend.
+std::unique_ptr<Mixer> open_openal_loopback(bool first_sound = false);
 // A mixer that only counts frames.
 std::unique_ptr<Mixer> open_silent_mixer();
 

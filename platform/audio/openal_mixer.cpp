@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "platform/audio/mixer.h"
@@ -182,7 +183,8 @@ std::unique_ptr<Mixer> open_openal_device() {
   return std::make_unique<OpenAlMixer>(device, context, nullptr);
 }
 
-std::unique_ptr<Mixer> open_openal_loopback() {
+namespace {
+std::unique_ptr<Mixer> open_loopback_now() {
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
   auto open_loopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
       alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
@@ -203,6 +205,21 @@ std::unique_ptr<Mixer> open_openal_loopback() {
     return nullptr;
   }
   return std::make_unique<OpenAlMixer>(device, context, render);
+}
+}  // namespace
+
+std::unique_ptr<Mixer> open_openal_loopback(bool first_sound) {
+  // OpenAL Soft chooses its backends once, at its first call, by loading and probing every
+  // desktop sound server it knows (PipeWire, PulseAudio, JACK, ALSA...), which connects to
+  // them. The loopback renders by itself and needs none of them, so when it is the
+  // process's first sound only the null backend is asked for, unless the user chose.
+  // Changing the environment is safe only while no other thread runs: callers say so.
+  const bool choose = first_sound && !std::getenv("ALSOFT_DRIVERS");
+  if (choose) setenv("ALSOFT_DRIVERS", "null", 0);
+  std::unique_ptr<Mixer> m = open_loopback_now();
+  // Programs the game starts later must not inherit the choice.
+  if (choose) unsetenv("ALSOFT_DRIVERS");
+  return m;
 }
 
 }  // namespace tc

@@ -27,10 +27,11 @@ struct GlProgram {
     GLenum type;
   };
   std::unordered_map<std::string, Uniform> uniforms;
+  bool tried = false;  // built, or failed to build
 };
 
-// Builds the six programs (plain plus the five roles), indexed by Shader; false on failure.
-bool build_programs(std::array<GlProgram, 6>& out, std::string& error);
+// Builds the program of a role (plain for none); false, with the driver's words, on failure.
+bool build_program(GlProgram& out, Shader role, std::string& error);
 
 struct GlTexture {
   GLuint tex = 0;
@@ -73,6 +74,8 @@ class GlBackend {
   bool frame_dirty = false;
   std::vector<GlVertex> batch;
 
+  // The program of a role, built on its first use: a start-up compiles only the plain one.
+  GlProgram& program(Shader role);
   void flush();
   void use_texture(GLuint tex);
   void apply_blend();

@@ -39,7 +39,7 @@ bool GlBackend::init(SDL_Window* w, SDL_GLContext c, std::string& error) {
     error = "OpenGL 3.3 is not available";
     return false;
   }
-  if (!build_programs(programs, error)) return false;
+  if (!build_program(programs[0], Shader::none, error)) return false;
   glGenVertexArrays(1, &vao);
   glBindVertexArray(vao);
   glGenBuffers(1, &vbo);
@@ -122,6 +122,16 @@ void GlBackend::apply_blend() {
   }
 }
 
+GlProgram& GlBackend::program(Shader role) {
+  GlProgram& p = programs[static_cast<int>(role)];
+  if (!p.tried) {
+    std::string error;
+    if (!build_program(p, role, error))
+      debug_log("gfx: shader " + std::to_string(static_cast<int>(role)) + ": " + error);
+  }
+  return p;
+}
+
 void GlBackend::use_texture(GLuint tex) {
   if (tex != batch_tex) {
     flush();
@@ -184,12 +194,13 @@ void GlBackend::sync_frame() {
 
 void GlBackend::flush() {
   if (batch.empty()) return;
-  if (target != kNoSurface && target_fbo != 0 && surfaces.find(target) == surfaces.end()) {
+  // Drawing aimed at a surface that is gone goes nowhere.
+  if (target != kNoSurface && surfaces.find(target) == surfaces.end()) {
     batch.clear();
     return;
   }
   bind_target();
-  const GlProgram& p = programs[static_cast<int>(shader)];
+  const GlProgram& p = program(shader);
   glUseProgram(p.id);
   glUniform4fv(p.proj, 1, proj);
   apply_blend();
@@ -262,11 +273,12 @@ SDL_Window* GlRenderer::window() const { return gl_->window; }
 int GlRenderer::last_frame_draw_calls() const { return gl_->last_draw_calls; }
 
 void GlRenderer::finish() {
+  draw_pending();
   gl_->flush();
   glFinish();
 }
 
-Image GlRenderer::read_window() {
+Image GlRenderer::backend_read_window() {
   gl_->flush();
   int w = window_width(), h = window_height();
   if (w < 1 || h < 1) return {};
@@ -363,29 +375,24 @@ void GlRenderer::backend_picture_from_surface(PictureId id, SurfaceId sid, int x
   gl_->textures[id] = {tex, w, h};
 }
 
-void GlRenderer::backend_target(SurfaceId target, double left, double top, double right,
-                                double bottom) {
+void GlRenderer::backend_target(const TargetSpec& t) {
   int ww = window_width(), wh = window_height();
-  if (target == kNoSurface) {
-    gl_->set_target(target, 0, 0, 0, ww, wh, false, false, left, top, right, bottom);
-    return;
-  }
-  auto it = gl_->surfaces.find(target);
+  auto it = t.id == kNoSurface ? gl_->surfaces.end() : gl_->surfaces.find(t.id);
   if (it == gl_->surfaces.end()) {
-    gl_->set_target(target, 0, 0, 0, ww, wh, false, false, left, top, right, bottom);
+    gl_->set_target(t.id, 0, 0, 0, ww, wh, false, false, t.left, t.top, t.right, t.bottom);
     return;
   }
   const GlSurface& s = it->second;
-  if (target == frame_surface() && frame_is_direct()) {
-    ViewTransform t = view_transform();
-    gl_->frame = target;
-    gl_->frame_x = static_cast<int>(std::floor(t.offset_x()));
-    gl_->frame_y = wh - static_cast<int>(std::floor(t.offset_y())) - s.height;
-    gl_->set_target(target, 0, gl_->frame_x, gl_->frame_y, s.width, s.height, false, true, left,
-                    top, right, bottom);
+  if (t.direct) {
+    gl_->frame = t.id;
+    gl_->frame_x = t.window_x;
+    gl_->frame_y = wh - t.window_y - s.height;
+    gl_->set_target(t.id, 0, gl_->frame_x, gl_->frame_y, s.width, s.height, false, true, t.left,
+                    t.top, t.right, t.bottom);
     return;
   }
-  gl_->set_target(target, s.fbo, 0, 0, s.width, s.height, true, false, left, top, right, bottom);
+  gl_->set_target(t.id, s.fbo, 0, 0, s.width, s.height, true, false, t.left, t.top, t.right,
+                  t.bottom);
 }
 
 void GlRenderer::backend_state(Blend b, Shader s) {
@@ -396,7 +403,7 @@ void GlRenderer::backend_state(Blend b, Shader s) {
 }
 
 void GlRenderer::backend_uniform(Shader s, std::string_view name, const float v[4]) {
-  GlProgram& p = gl_->programs[static_cast<int>(s)];
+  GlProgram& p = gl_->program(s);
   auto it = p.uniforms.find(std::string(name));
   if (it == p.uniforms.end()) return;
   gl_->flush();
@@ -422,8 +429,7 @@ void GlRenderer::backend_uniform(Shader s, std::string_view name, const float v[
 
 void GlRenderer::backend_clear(Colour c, double alpha) {
   gl_->flush();
-  if (gl_->target != kNoSurface && gl_->target_fbo != 0 &&
-      gl_->surfaces.find(gl_->target) == gl_->surfaces.end()) {
+  if (gl_->target != kNoSurface && gl_->surfaces.find(gl_->target) == gl_->surfaces.end()) {
     return;
   }
   gl_->bind_target();
@@ -438,8 +444,7 @@ void GlRenderer::backend_quad(const SpriteQuad& q) {
   if (it == gl_->textures.end()) return;
   const GlTexture& t = it->second;
   gl_->use_texture(t.tex);
-  const PictureInfo* info = picture_info(q.picture);
-  double frame_w = info ? info->width : t.width;
+  const double frame_w = q.frame_width > 0 ? q.frame_width : t.width;
   float u0 = static_cast<float>((q.frame * frame_w + q.src_x) / t.width);
   float u1 = static_cast<float>((q.frame * frame_w + q.src_x + q.src_w) / t.width);
   float v0 = static_cast<float>(q.src_y / t.height);
@@ -471,15 +476,14 @@ void GlRenderer::backend_surface_quad(SurfaceId s, const SpriteQuad& q) {
 }
 
 void GlRenderer::backend_triangles(Primitive kind, std::span<const Vertex> v, PictureId tex,
-                                   int frame) {
+                                   int frame, int frame_width) {
   GLuint t = 0;
   double u_scale = 1, u_off = 0;
   if (tex != kNoPictureId) {
     auto it = gl_->textures.find(tex);
     if (it == gl_->textures.end()) return;
     t = it->second.tex;
-    const PictureInfo* info = picture_info(tex);
-    double fw = info ? info->width : it->second.width;
+    const double fw = frame_width > 0 ? frame_width : it->second.width;
     u_scale = fw / it->second.width;
     u_off = frame * fw / it->second.width;
   }
@@ -508,6 +512,9 @@ void GlRenderer::backend_present() {
   gl_->flush();
   if (keep_frame()) gl_->sync_frame();
   gl_->frame_dirty = false;
+  // Swapping an offscreen surface does not flush: without this the driver would queue
+  // every frame's work until memory ran out.
+  glFlush();
   SDL_GL_SwapWindow(gl_->window);
   gl_->last_draw_calls = gl_->draw_calls;
   gl_->draw_calls = 0;

@@ -29,7 +29,6 @@ class GlRenderer : public Renderer {
 
   int window_width() const override;
   int window_height() const override;
-  Image read_window() override;
   SDL_Window* window() const;
   // Draw calls sent to GL in the last presented frame (the batcher merges sprites).
   int last_frame_draw_calls() const;
@@ -43,16 +42,16 @@ class GlRenderer : public Renderer {
   bool backend_create_surface(SurfaceId id, int width, int height) override;
   void backend_free_surface(SurfaceId id) override;
   void backend_picture_from_surface(PictureId id, SurfaceId s, int x, int y, int w, int h) override;
-  void backend_target(SurfaceId target, double left, double top, double right,
-                      double bottom) override;
+  void backend_target(const TargetSpec& target) override;
   void backend_state(Blend b, Shader s) override;
   void backend_uniform(Shader s, std::string_view name, const float v[4]) override;
   void backend_clear(Colour c, double alpha) override;
   void backend_quad(const SpriteQuad& q) override;
   void backend_surface_quad(SurfaceId s, const SpriteQuad& q) override;
-  void backend_triangles(Primitive kind, std::span<const Vertex> v, PictureId tex,
-                         int frame) override;
+  void backend_triangles(Primitive kind, std::span<const Vertex> v, PictureId tex, int frame,
+                         int frame_width) override;
   void backend_present() override;
+  Image backend_read_window() override;
   bool backend_direct_frame() const override;
   void backend_sync_frame() override;
 

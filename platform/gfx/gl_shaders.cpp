@@ -154,12 +154,10 @@ bool link(GlProgram& prog, const char* body, std::string& error) {
 
 }  // namespace
 
-bool build_programs(std::array<GlProgram, 6>& out, std::string& error) {
+bool build_program(GlProgram& out, Shader role, std::string& error) {
   const char* bodies[6] = {kPlain, kRectCut, kProgress, kBlur, kColf, kDesaturate};
-  for (int i = 0; i < 6; ++i) {
-    if (!link(out[i], bodies[i], error)) return false;
-  }
-  return true;
+  out.tried = true;
+  return link(out, bodies[static_cast<int>(role)], error);
 }
 
 }  // namespace tc

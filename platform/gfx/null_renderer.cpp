@@ -78,7 +78,7 @@ void NullRenderer::backend_surface_quad(SurfaceId s, const SpriteQuad& q) {
 }
 
 void NullRenderer::backend_triangles(Primitive, std::span<const Vertex> v, PictureId tex,
-                                     int frame) {
+                                     int frame, int) {
   DrawCall d;
   d.op = "triangles";
   d.picture = tex;

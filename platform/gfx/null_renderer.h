@@ -33,7 +33,6 @@ class NullRenderer : public Renderer {
   }
   int window_width() const override { return window_w_; }
   int window_height() const override { return window_h_; }
-  Image read_window() override { return Image(window_w_, window_h_); }
 
   void set_recording(bool on) { recording_ = on; }
   const std::vector<DrawCall>& calls() const { return calls_; }
@@ -49,9 +48,7 @@ class NullRenderer : public Renderer {
   // Surfaces here are the base's bookkeeping only; there is nothing of the backend's to free.
   void backend_free_surface(SurfaceId) override {}
   void backend_picture_from_surface(PictureId id, SurfaceId s, int x, int y, int w, int h) override;
-  void backend_target(SurfaceId target, double, double, double, double) override {
-    target_ = target;
-  }
+  void backend_target(const TargetSpec& target) override { target_ = target.id; }
   void backend_state(Blend b, Shader s) override {
     blend_ = b;
     shader_ = s;
@@ -60,10 +57,11 @@ class NullRenderer : public Renderer {
   void backend_clear(Colour c, double alpha) override;
   void backend_quad(const SpriteQuad& q) override;
   void backend_surface_quad(SurfaceId s, const SpriteQuad& q) override;
-  void backend_triangles(Primitive kind, std::span<const Vertex> v, PictureId tex,
-                         int frame) override;
+  void backend_triangles(Primitive kind, std::span<const Vertex> v, PictureId tex, int frame,
+                         int frame_width) override;
   // No window to show the frame in.
   void backend_present() override {}
+  Image backend_read_window() override { return Image(window_w_, window_h_); }
 
  private:
   void record(DrawCall c);

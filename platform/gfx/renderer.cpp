@@ -16,6 +16,22 @@ constexpr size_t kTextCacheLimit = 256;
 
 Renderer* g_current = nullptr;
 
+// Cosine and sine at 2 pi i / segments for i = 0..segments; circles of the same segment
+// count (most are) share one table, so a circle costs no trigonometry.
+const std::vector<Point>& unit_circle(int segments) {
+  static std::vector<Point> table;
+  static int made_for = 0;
+  if (made_for != segments) {
+    table.resize(segments + 1);
+    for (int i = 0; i <= segments; ++i) {
+      const double t = 2 * kPi * i / segments;
+      table[i] = {std::cos(t), std::sin(t)};
+    }
+    made_for = segments;
+  }
+  return table;
+}
+
 int wrap_frame(double frame, int frames) {
   if (frames <= 1) return 0;
   double f = std::floor(frame);
@@ -83,7 +99,11 @@ PictureId Renderer::create_picture(const Image& image, int frames, int xorigin, 
 
 void Renderer::free_picture(PictureId id) {
   if (id == fallback_ || !picture_exists(id)) return;
-  backend_free_picture(id);
+  ++picture_changes_;
+  if (policy_ == FramePolicy::every_frame)
+    backend_free_picture(id);
+  else
+    current_.freed_pictures.push_back(id);
   pictures_.erase(id);
   for (auto it = text_cache_.begin(); it != text_cache_.end(); ++it) {
     if (it->second == id) {
@@ -97,6 +117,10 @@ int Renderer::picture_count() const {
   int own = 0;
   for (auto& [key, id] : text_cache_) own += picture_exists(id) ? 1 : 0;
   return static_cast<int>(pictures_.size()) - (fallback_ != kNoPictureId ? 1 : 0) - own;
+}
+
+int Renderer::surface_count() const {
+  return static_cast<int>(surfaces_.size()) - (surfaces_.count(frame_surface_) ? 1 : 0);
 }
 
 const PictureInfo* Renderer::picture_info(PictureId id) const {
@@ -122,6 +146,7 @@ int Renderer::picture_frames(PictureId id) const {
 void Renderer::set_picture_origin(PictureId id, int xorigin, int yorigin) {
   auto it = pictures_.find(id);
   if (it == pictures_.end() || id == fallback_) return;
+  ++picture_changes_;
   it->second.xorigin = xorigin;
   it->second.yorigin = yorigin;
 }
@@ -129,6 +154,7 @@ void Renderer::set_picture_origin(PictureId id, int xorigin, int yorigin) {
 void Renderer::set_touch_box(PictureId id, double left, double top, double right, double bottom) {
   auto it = pictures_.find(id);
   if (it == pictures_.end() || id == fallback_) return;
+  ++picture_changes_;
   PictureInfo& p = it->second;
   p.touch_box = {std::min(left, right) + p.xorigin, std::min(top, bottom) + p.yorigin,
                  std::max(left, right) + p.xorigin, std::max(top, bottom) + p.yorigin};
@@ -184,7 +210,12 @@ bool Renderer::surface_exists(SurfaceId id) const {
 void Renderer::free_surface(SurfaceId id) {
   auto it = surfaces_.find(id);
   if (it == surfaces_.end() || id == frame_surface_) return;
-  if (!it->second.lost) backend_free_surface(id);
+  if (!it->second.lost) {
+    if (policy_ == FramePolicy::every_frame)
+      backend_free_surface(id);
+    else
+      current_.freed_surfaces.push_back(id);
+  }
   surfaces_.erase(it);
   bool was_target = !targets_.empty() && targets_.back().id == id;
   std::erase_if(targets_, [&](const Target& t) { return t.id == id; });
@@ -214,15 +245,33 @@ void Renderer::reset_target() {
 }
 
 void Renderer::apply_target() {
+  TargetSpec spec;
   if (targets_.empty()) {
-    backend_target(kNoSurface, 0, 0, window_width(), window_height());
-    return;
+    spec.right = window_width();
+    spec.bottom = window_height();
+  } else {
+    const Target& t = targets_.back();
+    spec = {t.id, t.left, t.top, t.right, t.bottom};
+    if (t.id == frame_surface_ && frame_direct_) {
+      ViewTransform v = view_transform();
+      spec.direct = true;
+      spec.window_x = static_cast<int>(std::floor(v.offset_x()));
+      spec.window_y = static_cast<int>(std::floor(v.offset_y()));
+    }
   }
-  const Target& t = targets_.back();
-  backend_target(t.id, t.left, t.top, t.right, t.bottom);
+  emit(draw_cmd::Target{spec});
 }
 
 void Renderer::lose_surfaces() {
+  // What is recorded draws into the surfaces about to go; the kept frame can no longer be
+  // drawn again from its record.
+  send(true);
+  release(previous_);
+  previous_.clear();
+  previous_drawn_ = true;
+  release(current_);
+  current_.clear();
+  backlog_.clear();
   for (auto& [id, s] : surfaces_) {
     if (!s.lost) backend_free_surface(id);
     s.lost = true;
@@ -241,6 +290,10 @@ PictureId Renderer::picture_from_surface(SurfaceId id, int x, int y, int width, 
     debug_log("picture: empty rectangle cut from a surface");
     return kNoPictureId;
   }
+  if (id == frame_surface_ && !in_frame_)
+    draw_last_frame();
+  else
+    send(id == frame_surface_, {id});
   PictureId pid = next_id_++;
   PictureInfo info;
   info.width = x2 - x1;
@@ -253,164 +306,35 @@ PictureId Renderer::picture_from_surface(SurfaceId id, int x, int y, int width, 
   return pid;
 }
 
-// ---- the frame ----
-
-void Renderer::set_view(const View& v) {
-  view_ = v;
-  view_.port_width = std::max(v.port_width, 1);
-  view_.port_height = std::max(v.port_height, 1);
-  if (!(view_.width > 0)) view_.width = 1;
-  if (!(view_.height > 0)) view_.height = 1;
-  view_set_ = true;
-}
-
-void Renderer::set_gui_size(double width, double height) {
-  gui_w_ = width;
-  gui_h_ = height;
-}
-
-void Renderer::ensure_frame_surface() {
-  if (!view_set_) {
-    int w = std::max(window_width(), 1), h = std::max(window_height(), 1);
-    view_ = View{0, 0, static_cast<double>(w), static_cast<double>(h), w, h};
-  }
-  if (surface_exists(frame_surface_) && surface_width(frame_surface_) == view_.port_width &&
-      surface_height(frame_surface_) == view_.port_height) {
-    return;
-  }
-  SurfaceId old = frame_surface_;
-  frame_surface_ = kNoSurface;
-  if (old != kNoSurface) free_surface(old);
-  frame_surface_ = create_surface(view_.port_width, view_.port_height);
-}
-
-void Renderer::begin_frame(Colour clear_colour) {
-  in_frame_ = true;
-  frame_kept_ = true;
-  ensure_frame_surface();
-  targets_.clear();
-  set_shader(Shader::none);
-  set_blend(Blend::Normal);
-  frame_direct_ = auto_present_ && backend_direct_frame() && surface_exists(frame_surface_);
-  bool bars = view_.port_width != window_width() || view_.port_height != window_height();
-  if (frame_direct_ && bars) {
-    apply_target();
-    backend_clear(kBlack, 1);  // the bars
-  }
-  if (surface_exists(frame_surface_)) {
-    targets_.push_back(
-        {frame_surface_, view_.x, view_.y, view_.x + view_.width, view_.y + view_.height});
-  }
-  apply_target();
-  backend_clear(clear_colour, 1);
-}
-
-void Renderer::begin_gui() {
-  targets_.clear();
-  if (surface_exists(frame_surface_)) {
-    double w = gui_w_ > 0 ? gui_w_ : view_.port_width;
-    double h = gui_h_ > 0 ? gui_h_ : view_.port_height;
-    targets_.push_back({frame_surface_, 0, 0, w, h});
-  }
-  apply_target();
-  set_shader(Shader::none);
-  set_blend(Blend::Normal);
-}
-
-void Renderer::begin_post_draw() {
-  targets_.clear();
-  set_shader(Shader::none);
-  bool frame = surface_exists(frame_surface_);
-  if (frame) ++frames_rendered_;
-  if (frame_direct_ && auto_present_) {
-    // Already on the window.
-    apply_target();
-    set_blend(Blend::Normal);
-    return;
-  }
-  if (frame_direct_) {
-    // Display was switched off during the frame: keep the frame for the game to draw.
-    backend_sync_frame();
-    frame_direct_ = false;
-  }
-  apply_target();
-  backend_clear(kBlack, 1);
-  if (frame && auto_present_) {
-    ViewTransform t = view_transform();
-    set_blend(Blend::Copy);
-    draw_surface(frame_surface_, std::floor(t.offset_x()), std::floor(t.offset_y()));
-  }
-  set_blend(Blend::Normal);
-}
-
-void Renderer::present() {
-  if (keep_presented_) last_presented_ = read_window();
-  frame_kept_ = !frame_direct_ || keep_frame_;
-  in_frame_ = false;
-  backend_present();
-}
-
-bool Renderer::write_screenshot(const std::string& path) {
-  Image img = last_presented_.empty() ? read_window() : last_presented_;
-  if (!write_png(path, img)) {
-    debug_log("screenshot: cannot write \"" + path + "\"");
-    return false;
-  }
-  return true;
-}
-
-PictureId Renderer::frame_to_picture(Colour background, int xorigin, int yorigin) {
-  if (!frame_rendered() || !surface_exists(frame_surface_)) return kNoPictureId;
-  if (!in_frame_ && !frame_kept_) {
-    debug_log("frame: the last frame was shown and not kept; nothing to copy");
-    return kNoPictureId;
-  }
-  int w = surface_width(frame_surface_), h = surface_height(frame_surface_);
-  SurfaceId tmp = create_surface(w, h);
-  if (tmp == kNoSurface) return kNoPictureId;
-  Blend saved_blend = blend_;
-  Shader saved_shader = shader_;
-  set_target(tmp);
-  backend_clear(background, 1);
-  set_shader(Shader::none);
-  set_blend(Blend::CopyKeepAlpha);
-  draw_surface(frame_surface_, 0, 0);
-  reset_target();
-  PictureId pic = picture_from_surface(tmp, 0, 0, w, h, xorigin, yorigin);
-  free_surface(tmp);
-  set_blend(saved_blend);
-  set_shader(saved_shader);
-  return pic;
-}
-
 // ---- state ----
 
 void Renderer::set_blend(Blend b) {
   blend_ = b;
-  backend_state(blend_, shader_);
+  emit(draw_cmd::State{blend_, shader_});
 }
 
 void Renderer::set_shader(Shader s) {
   shader_ = s;
-  backend_state(blend_, shader_);
+  emit(draw_cmd::State{blend_, shader_});
 }
 
 void Renderer::set_uniform(std::string_view name, float a, float b, float c, float d) {
   if (shader_ == Shader::none) return;
-  const float v[4] = {a, b, c, d};
-  backend_uniform(shader_, name, v);
+  emit(draw_cmd::Uniform{shader_, uniform_name_id(name), {a, b, c, d}});
 }
 
-void Renderer::clear(Colour c, double alpha) { backend_clear(c, alpha); }
+void Renderer::clear(Colour c, double alpha) { emit(draw_cmd::Clear{c, alpha}); }
 
 // ---- drawing ----
 
-void Renderer::push_quad(PictureId id, int frame, double sx, double sy, double sw, double sh,
-                         double x, double y, double ox, double oy, double w, double h,
-                         double xscale, double yscale, double angle, Colour c, double a) {
+void Renderer::push_quad(PictureId id, int frame, int frame_width, double sx, double sy,
+                         double sw, double sh, double x, double y, double ox, double oy, double w,
+                         double h, double xscale, double yscale, double angle, Colour c,
+                         double a) {
   SpriteQuad q;
   q.picture = id;
   q.frame = frame;
+  q.frame_width = frame_width;
   q.src_x = sx;
   q.src_y = sy;
   q.src_w = sw;
@@ -430,14 +354,14 @@ void Renderer::push_quad(PictureId id, int frame, double sx, double sy, double s
     // Counter-clockwise on screen with y growing down.
     q.corner[i] = {x + px * cs + py * sn, y - px * sn + py * cs};
   }
-  backend_quad(q);
+  emit(draw_cmd::Quad{q});
 }
 
 void Renderer::draw_sprite(PictureId id, double frame, double x, double y, double xscale,
                            double yscale, double angle, Colour colour, double alpha) {
   const PictureInfo* p = picture_info(id);
   if (!p) return;
-  push_quad(id, wrap_frame(frame, p->frames), 0, 0, p->width, p->height, x, y, p->xorigin,
+  push_quad(id, wrap_frame(frame, p->frames), p->width, 0, 0, p->width, p->height, x, y, p->xorigin,
             p->yorigin, p->width, p->height, xscale, yscale, angle, colour, alpha);
 }
 
@@ -453,7 +377,7 @@ void Renderer::draw_sprite_part(PictureId id, double frame, double left, double 
   if (r <= l || b <= t) return;
   x += (l - left) * xscale;
   y += (t - top) * yscale;
-  push_quad(id, wrap_frame(frame, p->frames), l, t, r - l, b - t, x, y, 0, 0, r - l, b - t, xscale,
+  push_quad(id, wrap_frame(frame, p->frames), p->width, l, t, r - l, b - t, x, y, 0, 0, r - l, b - t, xscale,
             yscale, 0, colour, alpha);
 }
 
@@ -464,7 +388,8 @@ void Renderer::draw_sprite_stretched(PictureId id, double frame, double x, doubl
   int f = wrap_frame(frame, p->frames);
   const Slice& s = p->slice;
   if (!s.active()) {
-    push_quad(id, f, 0, 0, p->width, p->height, x, y, 0, 0, width, height, 1, 1, 0, colour, alpha);
+    push_quad(id, f, p->width, 0, 0, p->width, p->height, x, y, 0, 0, width, height, 1, 1, 0, colour,
+              alpha);
     return;
   }
   // Borders keep their pixel size unless the target is smaller than both together.
@@ -490,7 +415,8 @@ void Renderer::draw_sprite_stretched(PictureId id, double frame, double x, doubl
       double sw = sx[i + 1] - sx[i], sh = sy[j + 1] - sy[j];
       double dw = dx[i + 1] - dx[i], dh = dy[j + 1] - dy[j];
       if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
-      push_quad(id, f, sx[i], sy[j], sw, sh, dx[i], dy[j], 0, 0, dw, dh, 1, 1, 0, colour, alpha);
+      push_quad(id, f, p->width, sx[i], sy[j], sw, sh, dx[i], dy[j], 0, 0, dw, dh, 1, 1, 0, colour,
+                alpha);
     }
   }
 }
@@ -509,7 +435,7 @@ void Renderer::draw_surface(SurfaceId id, double x, double y, double xscale, dou
   q.corner[1] = {x + w, y};
   q.corner[2] = {x + w, y + h};
   q.corner[3] = {x, y + h};
-  backend_surface_quad(id, q);
+  emit(draw_cmd::SurfaceQuad{id, id == frame_surface_ ? 0 : s.version, q});
 }
 
 void Renderer::fill_rect(double x1, double y1, double x2, double y2, Colour colour, double alpha) {
@@ -523,7 +449,7 @@ void Renderer::fill_rect(double x1, double y1, double x2, double y2, Colour c1, 
   float t = static_cast<float>(std::min(y1, y2)), b = static_cast<float>(std::max(y1, y2));
   const Vertex v[6] = {{l, t, c1, a}, {r, t, c2, a}, {r, b, c3, a},
                        {l, t, c1, a}, {r, b, c3, a}, {l, b, c4, a}};
-  backend_triangles(Primitive::TriangleList, v, kNoPictureId, 0);
+  emit_triangles(Primitive::TriangleList, v, kNoPictureId, 0);
 }
 
 void Renderer::outline_rect(double x1, double y1, double x2, double y2, Colour colour, double alpha,
@@ -543,35 +469,39 @@ void Renderer::outline_rect(double x1, double y1, double x2, double y2, Colour c
 void Renderer::fill_circle(double x, double y, double r, Colour colour, double alpha,
                            int segments) {
   segments = std::clamp(segments, 3, 1024);
-  std::vector<Vertex> v;
-  v.reserve(segments * 3);
+  const std::vector<Point>& u = unit_circle(segments);
+  // Sized once and written in place: circles are the most vertices a frame draws.
+  std::vector<Vertex>& v = scratch_;
+  v.resize(static_cast<size_t>(segments) * 3);
   float a = static_cast<float>(alpha);
-  auto at = [&](double t) {
-    return Vertex{static_cast<float>(x + r * std::cos(t)), static_cast<float>(y + r * std::sin(t)),
-                  colour, a};
+  auto at = [&](int i) {
+    return Vertex{static_cast<float>(x + r * u[i].x), static_cast<float>(y + r * u[i].y), colour,
+                  a};
   };
+  const Vertex centre{static_cast<float>(x), static_cast<float>(y), colour, a};
+  Vertex* out = v.data();
   for (int i = 0; i < segments; ++i) {
-    v.push_back({static_cast<float>(x), static_cast<float>(y), colour, a});
-    v.push_back(at(2 * kPi * i / segments));
-    v.push_back(at(2 * kPi * (i + 1) / segments));
+    *out++ = centre;
+    *out++ = at(i);
+    *out++ = at(i + 1);
   }
-  backend_triangles(Primitive::TriangleList, v, kNoPictureId, 0);
+  emit_triangles(Primitive::TriangleList, v, kNoPictureId, 0);
 }
 
 void Renderer::outline_circle(double x, double y, double r, Colour colour, double alpha,
                               double width, int segments) {
   segments = std::clamp(segments, 3, 1024);
+  const std::vector<Point>& u = unit_circle(segments);
   double ri = std::max(r - width / 2, 0.0), ro = r + width / 2;
-  std::vector<Vertex> v;
+  std::vector<Vertex>& v = scratch_;
+  v.resize(static_cast<size_t>(segments + 1) * 2);
   float a = static_cast<float>(alpha);
+  Vertex* out = v.data();
   for (int i = 0; i <= segments; ++i) {
-    double t = 2 * kPi * i / segments;
-    v.push_back({static_cast<float>(x + ro * std::cos(t)), static_cast<float>(y + ro * std::sin(t)),
-                 colour, a});
-    v.push_back({static_cast<float>(x + ri * std::cos(t)), static_cast<float>(y + ri * std::sin(t)),
-                 colour, a});
+    *out++ = {static_cast<float>(x + ro * u[i].x), static_cast<float>(y + ro * u[i].y), colour, a};
+    *out++ = {static_cast<float>(x + ri * u[i].x), static_cast<float>(y + ri * u[i].y), colour, a};
   }
-  backend_triangles(Primitive::TriangleStrip, v, kNoPictureId, 0);
+  emit_triangles(Primitive::TriangleStrip, v, kNoPictureId, 0);
 }
 
 void Renderer::draw_line(double x1, double y1, double x2, double y2, double width, Colour colour,
@@ -586,7 +516,7 @@ void Renderer::draw_line(double x1, double y1, double x2, double y2, double widt
   };
   const Vertex v[6] = {V(x1 + nx, y1 + ny), V(x2 + nx, y2 + ny), V(x2 - nx, y2 - ny),
                        V(x1 + nx, y1 + ny), V(x2 - nx, y2 - ny), V(x1 - nx, y1 - ny)};
-  backend_triangles(Primitive::TriangleList, v, kNoPictureId, 0);
+  emit_triangles(Primitive::TriangleList, v, kNoPictureId, 0);
 }
 
 void Renderer::draw_triangles(Primitive kind, std::span<const Vertex> vertices, PictureId texture,
@@ -596,7 +526,7 @@ void Renderer::draw_triangles(Primitive kind, std::span<const Vertex> vertices, 
   if (kind == Primitive::TriangleList) n -= n % 3;
   if (n < 3) return;
   frame = wrap_frame(frame, picture_frames(texture));
-  backend_triangles(kind, vertices.first(n), texture, frame);
+  emit_triangles(kind, vertices.first(n), texture, frame);
 }
 
 // ---- text ----
@@ -636,7 +566,7 @@ void Renderer::draw_text(double x, double y, std::string_view text, double xscal
   if (!p) return;
   double ox = halign_ == HAlign::Left ? 0 : halign_ == HAlign::Centre ? p->width / 2.0 : p->width;
   double oy = valign_ == VAlign::Top ? 0 : valign_ == VAlign::Middle ? p->height / 2.0 : p->height;
-  push_quad(id, 0, 0, 0, p->width, p->height, x, y, ox, oy, p->width, p->height, xscale, yscale,
+  push_quad(id, 0, p->width, 0, 0, p->width, p->height, x, y, ox, oy, p->width, p->height, xscale, yscale,
             angle, colour, alpha);
 }
 

@@ -9,6 +9,13 @@
 //   begin_post_draw()   target: the window, window pixels; the rendered frame is shown
 //                       centred first unless automatic display is off
 //   present()
+//
+// Under the on_change and on_demand policies the calls of a frame are recorded, and sent
+// to the backend when the frame is presented and wanted, or earlier when something reads
+// pixels that depend on them (a cut from a surface, the window, a copy of the frame).
+// Drawing into the game's own surfaces always reaches the backend, since later frames
+// may show or read it. Every answer the game can see (ids, sizes, existence, what a copy
+// of the frame returns) is the same under every policy; only unread pixels are left out.
 #include <memory>
 #include <span>
 #include <string>
@@ -16,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gfx/draw_list.h"
 #include "platform/gfx/types.h"
 #include "platform/gfx/view.h"
 
@@ -29,16 +37,12 @@ struct PictureInfo {
   Slice slice;
 };
 
-// What a drawing call resolves to after handles and state are looked up.
-struct SpriteQuad {
-  PictureId picture = kNoPictureId;
-  int frame = 0;
-  // Source rectangle in frame pixels.
-  double src_x = 0, src_y = 0, src_w = 0, src_h = 0;
-  // Corners in drawing space: top-left, top-right, bottom-right, bottom-left.
-  Point corner[4];
-  Colour colour = kWhite;
-  double alpha = 1;
+// How a frame's drawing reaches the backend.
+enum class FramePolicy {
+  every_frame,  // every call goes to the backend at once
+  on_change,    // a window: a frame that draws what the last one drew is neither drawn nor
+                // presented again, so the window keeps its picture
+  on_demand,    // headless: a frame is drawn only when its pixels are read or asked for
 };
 
 class Renderer {
@@ -67,6 +71,11 @@ class Renderer {
   void free_picture(PictureId id);
   // Live pictures, the fallback and draw_text's own not counted.
   int picture_count() const;
+  // Pictures draw_text keeps of the strings it drew (at most a few hundred).
+  int text_picture_count() const { return static_cast<int>(text_cache_.size()); }
+  // Live surfaces, the rendered frame's not counted.
+  int surface_count() const;
+  int font_count() const { return static_cast<int>(fonts_.size()); }
   // Null for an absent picture.
   const PictureInfo* picture_info(PictureId id) const;
   int picture_width(PictureId id) const;
@@ -79,6 +88,9 @@ class Renderer {
   // The touch box relative to the origin (what collision tests scale and rotate).
   Box touch_box(PictureId id) const;
   void set_nine_slice(PictureId id, Slice slice);
+  // Counts changes of any picture's origin or touch box and frees, so that what was
+  // worked out from pictures (touch boxes in room units) can be kept until it changes.
+  uint64_t picture_changes() const { return picture_changes_; }
   // One frame's pixels (read back from the GPU where needed); empty for an absent id.
   Image read_picture(PictureId id, int frame = 0);
 
@@ -136,12 +148,27 @@ class Renderer {
   void begin_post_draw();
   void present();
   // The window as composed so far this frame (or as last presented when kept).
-  virtual Image read_window() = 0;
+  Image read_window();
   // Keeps a copy of every presented frame for last_presented (used by screenshots).
   void set_keep_presented(bool on) { keep_presented_ = on; }
   const Image& last_presented() const { return last_presented_; }
-  // Writes the last presented frame (or the window now, when none was kept) as PNG.
+  // Writes the last frame as PNG: the kept copy, else the frame drawn now from its record
+  // (or, when every call went straight to the backend, the window as it is).
   bool write_screenshot(const std::string& path);
+
+  // ---- how frames reach the backend ----
+  // Changing it sends whatever is recorded first.
+  void set_frame_policy(FramePolicy p);
+  FramePolicy frame_policy() const { return policy_; }
+  // The frame being made is to be drawn whatever the policy (its pixels will be read).
+  void want_frame() { frame_wanted_ = true; }
+  // The next frame is drawn even if it equals the last (the window lost its picture).
+  void redraw() { redraw_ = true; }
+  // Sends everything recorded so far to the backend, the frame included.
+  void draw_pending() { send(true); }
+  // Presented frames that were drawn, and those that were not.
+  uint64_t frames_drawn() const { return frames_drawn_; }
+  uint64_t frames_skipped() const { return frames_skipped_; }
 
   // ---- state ----
   void set_blend(Blend b);
@@ -212,8 +239,7 @@ class Renderer {
   virtual void backend_picture_from_surface(PictureId id, SurfaceId s, int x, int y, int w,
                                             int h) = 0;
   // Current target: kNoSurface is the window. Space: drawing coordinates mapped to it.
-  virtual void backend_target(SurfaceId target, double left, double top, double right,
-                              double bottom) = 0;
+  virtual void backend_target(const TargetSpec& target) = 0;
   virtual void backend_state(Blend b, Shader s) = 0;
   virtual void backend_uniform(Shader s, std::string_view name, const float v[4]) = 0;
   virtual void backend_clear(Colour c, double alpha) = 0;
@@ -221,8 +247,9 @@ class Renderer {
   // A surface drawn as a quad (corners as in SpriteQuad).
   virtual void backend_surface_quad(SurfaceId s, const SpriteQuad& q) = 0;
   virtual void backend_triangles(Primitive kind, std::span<const Vertex> v, PictureId tex,
-                                 int frame) = 0;
+                                 int frame, int frame_width) = 0;
   virtual void backend_present() = 0;
+  virtual Image backend_read_window() = 0;
   // A backend that can draw the room straight into the window's viewport (saving a copy of
   // the whole frame each frame) says so; it then copies the frame into frame_surface() only
   // when something reads it, and on backend_sync_frame.
@@ -231,8 +258,6 @@ class Renderer {
 
   // Called by a backend's constructor once it can take pictures.
   void init_common();
-  // True while this frame's room is drawn straight into the window.
-  bool frame_is_direct() const { return frame_direct_; }
   int frame_width_px() const { return view_.port_width; }
   int frame_height_px() const { return view_.port_height; }
 
@@ -240,7 +265,9 @@ class Renderer {
   struct SurfaceEntry {
     int width = 0, height = 0;
     bool lost = false;
+    uint64_t version = 0;  // drawing calls aimed at it so far
   };
+  enum class Part { all, frame };
   struct TextKey;
   struct Target {
     SurfaceId id;
@@ -249,7 +276,31 @@ class Renderer {
   void apply_target();
   void ensure_frame_surface();
   PictureId text_picture(std::string_view text);
-  void push_quad(PictureId id, int frame, double sx, double sy, double sw, double sh, double x,
+  // Aims the bookkeeping of a drawing call at the current target: true for the frame's
+  // part; a drawing call on a surface of the game's counts towards its version.
+  bool note_drawing(bool drawing);
+  void emit(DrawCommand c);
+  void emit_triangles(Primitive kind, std::span<const Vertex> v, PictureId tex, int frame);
+  void execute(const DrawEntry& e, const DrawList& list);
+  // Sends a list's state and its drawing of that part (sent or not).
+  void replay(const DrawList& list, Part part);
+  // Sends the recorded drawing not sent yet that the frame (with_frame, or when wanted)
+  // and the surfaces `need` show, with whatever they read in turn.
+  void send(bool with_frame, std::vector<SurfaceId> need = {});
+  // Sends every recorded drawing call not sent yet.
+  void send_all();
+  // A clear of a surface hides its earlier drawing, which then never needs drawing.
+  void forget_drawing_on(SurfaceId s);
+  // Keeps what was drawn into surfaces and not sent for later lists.
+  void carry_over();
+  // The surfaces that a list's frame part reads.
+  std::vector<SurfaceId> surfaces_read_by_frame(const DrawList& list) const;
+  // Draws the last presented frame again from its record.
+  void redraw_last_frame();
+  // ... when it was not drawn.
+  void draw_last_frame();
+  void release(DrawList& list);
+  void push_quad(PictureId id, int frame, int frame_width, double sx, double sy, double sw, double sh, double x,
                  double y, double ox, double oy, double w, double h, double xscale, double yscale,
                  double angle, Colour c, double a);
 
@@ -258,6 +309,7 @@ class Renderer {
   std::unordered_map<SurfaceId, SurfaceEntry> surfaces_;
   int next_id_ = 1;
   PictureId fallback_ = kNoPictureId;
+  uint64_t picture_changes_ = 0;
 
   View view_;
   bool view_set_ = false;
@@ -277,6 +329,18 @@ class Renderer {
 
   Blend blend_ = Blend::Normal;
   Shader shader_ = Shader::none;
+
+  FramePolicy policy_ = FramePolicy::every_frame;
+  // Where recorded drawing goes now (kNoSurface: the window).
+  SurfaceId target_id_ = kNoSurface;
+  // This frame's drawing, the last frame's, and drawing into surfaces from earlier lists
+  // that nothing has shown yet.
+  DrawList current_, previous_, backlog_, spare_;
+  std::vector<Vertex> scratch_;  // a circle's vertices while it is made
+  bool previous_drawn_ = true;
+  bool frame_wanted_ = false;
+  bool redraw_ = false;
+  uint64_t frames_drawn_ = 0, frames_skipped_ = 0;
 
   struct Font {
     int size;

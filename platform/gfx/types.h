@@ -47,6 +47,7 @@ struct Vertex {
   Colour colour = kWhite;
   float alpha = 1;
   float u = 0, v = 0;
+  bool operator==(const Vertex&) const = default;
 };
 
 enum class Primitive { TriangleList, TriangleStrip };

@@ -8,6 +8,7 @@ namespace tc {
 
 struct Point {
   double x = 0, y = 0;
+  bool operator==(const Point&) const = default;
 };
 
 struct View {

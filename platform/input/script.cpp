@@ -105,8 +105,10 @@ void InputScript::feed(Input& in, uint64_t frame) {
       ++it;
     }
   }
-  for (const ScriptEvent& e : events_) {
-    if (e.frame != frame) continue;
+  auto by_frame = [](const ScriptEvent& e, uint64_t f) { return e.frame < f; };
+  auto first = std::lower_bound(events_.begin(), events_.end(), frame, by_frame);
+  for (auto it = first; it != events_.end() && it->frame == frame; ++it) {
+    const ScriptEvent& e = *it;
     switch (e.kind) {
       case ScriptEvent::Press: in.queue_press(e.device, e.x, e.y); break;
       case ScriptEvent::Move: in.queue_move(e.device, e.x, e.y); break;

@@ -19,7 +19,30 @@ inline constexpr int kNoPicture = -1;
 
 class World;
 
-class Instance {
+class alignas(64) Instance {
+  // The fields every frame pass reads share the first two cache lines, so that a pass over
+  // many instances reads little memory: the world's own first, beside the vtable pointer.
+  friend class World;
+  bool alive_ = true;
+  uint16_t events_ = kHandlesAll;  // what the passes deliver (see EventBit)
+  InstRef self_;
+
+ public:
+  int sprite_index = kNoPicture;  // the picture the default draw shows
+  // Timers in frames; -1 is off.
+  std::array<int, kAlarmCount> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  // Motion, applied after the step event: degrees counter-clockwise, y grows down.
+  double speed = 0;
+  double gravity = 0;
+  // Position.
+  double x = 0, y = 0;
+  double xprevious = 0, yprevious = 0;  // position before this frame's motion
+  double direction = 0;
+  double gravity_direction = 270;
+
+ private:
+  uint64_t serial_ = 0;
+
  public:
   static const KindInfo& kind_info() {
     static const KindInfo k{"Instance", nullptr, nullptr};
@@ -32,35 +55,24 @@ class Instance {
   Instance(const Instance&) = delete;
   Instance& operator=(const Instance&) = delete;
 
-  // Position and placement.
-  double x = 0, y = 0;
-  double xstart = 0, ystart = 0;        // where it was created
-  double xprevious = 0, yprevious = 0;  // position before this frame's motion
-  int depth = 0;                        // lower draws on top and wins touches
+  double hspeed() const;
+  double vspeed() const;
+  void set_hspeed(double h);
+  void set_vspeed(double v);
+
+  // Placement.
+  double xstart = 0, ystart = 0;  // where it was created
+  int depth = 0;                  // lower draws on top and wins touches
   bool visible = true;
   bool persistent = false;  // survives room changes and hears every room start and end
 
-  // Picture fields (the default draw uses them).
-  int sprite_index = kNoPicture;
+  // Picture fields besides sprite_index (the default draw uses them).
   double image_index = 0;   // current frame (fractional while animating)
   double image_speed = 1;   // frames advanced per game frame
   double image_xscale = 1, image_yscale = 1;
   double image_angle = 0;   // degrees, counter-clockwise
   int image_blend = 0xFFFFFF;
   double image_alpha = 1;
-
-  // Motion, applied after the step event: degrees counter-clockwise, y grows down.
-  double speed = 0;
-  double direction = 0;
-  double gravity = 0;
-  double gravity_direction = 270;
-  double hspeed() const;
-  double vspeed() const;
-  void set_hspeed(double h);
-  void set_vspeed(double v);
-
-  // Timers in frames; -1 is off.
-  std::array<int, kAlarmCount> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
   // This instance's own handle.
   InstRef self() const { return self_; }
@@ -118,12 +130,27 @@ class Instance {
   /// At every removal, whether destroyed or removed with its room.
   virtual void on_cleanup() {}
 
- private:
-  friend class World;
-  InstRef self_;
-  uint64_t serial_ = 0;
-  bool alive_ = true;
 };
+
+// The skippable events T handles itself or through a parent kind: a handler not declared
+// below Instance still has Instance's member-pointer type.
+template <class T>
+constexpr uint16_t handled_events() {
+  uint16_t m = 0;
+  auto mark = [&m](bool declared, uint16_t bit) {
+    if (declared) m |= bit;
+  };
+  mark(!std::is_same_v<decltype(&T::on_async), void (Instance::*)(const AsyncMap&)>, kHandlesAsync);
+  mark(!std::is_same_v<decltype(&T::on_begin_step), void (Instance::*)()>, kHandlesBeginStep);
+  mark(!std::is_same_v<decltype(&T::on_key_press), void (Instance::*)(int)>, kHandlesKeyPress);
+  mark(!std::is_same_v<decltype(&T::on_key_release), void (Instance::*)(int)>, kHandlesKeyRelease);
+  mark(!std::is_same_v<decltype(&T::on_step), void (Instance::*)()>, kHandlesStep);
+  mark(!std::is_same_v<decltype(&T::on_end_step), void (Instance::*)()>, kHandlesEndStep);
+  mark(!std::is_same_v<decltype(&T::on_draw_end), void (Instance::*)()>, kHandlesDrawEnd);
+  mark(!std::is_same_v<decltype(&T::on_draw_gui), void (Instance::*)()>, kHandlesDrawGui);
+  mark(!std::is_same_v<decltype(&T::on_post_draw), void (Instance::*)()>, kHandlesPostDraw);
+  return m;
+}
 
 template <class T>
 Ref<T> ref_cast(const InstRef& r) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "platform/runtime/log.h"
 #include "platform/runtime/real.h"
@@ -62,6 +64,38 @@ void Instance::draw_self() {
 
 // ---- World ----
 
+struct World::FunctionDrawing final : WorldDrawing {
+  std::function<void(Instance&)> drawer;
+  std::function<int(int)> frames;
+  void draw_instance(Instance& i) override {
+    if (drawer) drawer(i);
+  }
+  int picture_frames(int picture) override { return frames ? frames(picture) : 1; }
+};
+
+void World::set_drawing(std::unique_ptr<WorldDrawing> d) {
+  drawing_ = std::move(d);
+  function_drawing_ = nullptr;
+}
+
+void World::set_default_drawer(std::function<void(Instance&)> fn) {
+  if (!function_drawing_) {
+    auto f = std::make_unique<FunctionDrawing>();
+    function_drawing_ = f.get();
+    drawing_ = std::move(f);
+  }
+  function_drawing_->drawer = std::move(fn);
+}
+
+void World::set_frame_counter(std::function<int(int)> fn) {
+  if (!function_drawing_) {
+    auto f = std::make_unique<FunctionDrawing>();
+    function_drawing_ = f.get();
+    drawing_ = std::move(f);
+  }
+  function_drawing_->frames = std::move(fn);
+}
+
 World::World() {
   previous_current_ = g_current;
   g_current = this;
@@ -103,7 +137,11 @@ InstRef World::adopt(Instance* p, double x, double y, int depth) {
   p->depth = depth;
   p->serial_ = next_serial_++;
   p->self_ = InstRef(slot, s.generation);
+  // A class below its kind's (one without a descriptor of its own) may handle anything.
+  const KindInfo& k = p->kind();
+  p->events_ = k.type && typeid(*p) == *k.type ? k.events : kHandlesAll;
   order_.push_back(p);
+  events_.push_back(p->events_);
   InstRef r = p->self_;
   p->on_create();
   return r;
@@ -120,6 +158,7 @@ InstRef World::create(const KindInfo& kind, double x, double y, int depth) {
 void World::remove(Instance& i, bool run_destroy) {
   if (!i.alive_) return;
   i.alive_ = false;
+  ++removed_;
   if (run_destroy) i.on_destroy();
   i.on_cleanup();
 }
@@ -142,15 +181,6 @@ int World::instance_count() const {
   return n;
 }
 
-void World::for_each(const KindInfo& kind, const std::function<void(Instance&)>& fn) {
-  // Indexing (not iterators): creation during the walk may grow order_.
-  const size_t n = order_.size();
-  for (size_t k = 0; k < n; ++k) {
-    Instance* i = order_[k];
-    if (i->alive_ && i->kind().is_a(kind)) fn(*i);
-  }
-}
-
 InstRef World::first(const KindInfo& kind) const {
   for (const Instance* i : order_)
     if (i->alive_ && i->kind().is_a(kind)) return i->self_;
@@ -162,15 +192,7 @@ void World::event_user(const InstRef& r, int n) {
 }
 
 void World::event_user_all(const KindInfo& kind, int n) {
-  for_each(kind, [n](Instance& i) { i.event_user(n); });
-}
-
-void World::each_live(const std::function<void(Instance&)>& fn) {
-  const size_t n = order_.size();
-  for (size_t k = 0; k < n; ++k) {
-    Instance* i = order_[k];
-    if (i->alive_) fn(*i);
-  }
+  for_each_of(kind, [n](Instance& i) { i.event_user(n); });
 }
 
 // ---- rooms ----
@@ -255,23 +277,34 @@ void World::run_hooks(Phase phase) {
 }
 
 void World::draw_instance(Instance& i) {
-  if (drawer_ && i.sprite_index != kNoPicture) drawer_(i);
+  if (drawing_ && i.sprite_index != kNoPicture) drawing_->draw_instance(i);
 }
 
 void World::advance_alarms() {
+  // Four alarms a vector: the count-down of a whole instance is three vector steps.
+  using Lanes = int __attribute__((vector_size(16)));
+  static_assert(kAlarmCount % 4 == 0);
+  constexpr int kVectors = kAlarmCount / 4;
   each_live([](Instance& i) {
     // Count every alarm down first, so one armed by another's handler in this pass is not
-    // also counted in it: set to n, an alarm fires n frames later whoever sets it.
-    std::array<bool, kAlarmCount> due{};
-    for (int a = 0; a < kAlarmCount; ++a) {
-      if (i.alarm[a] > 0 && --i.alarm[a] == 0) {
-        i.alarm[a] = -1;  // off before the handler, which may re-arm it
-        due[a] = true;
-      }
+    // also counted in it: set to n, an alarm fires n frames later whoever sets it. One
+    // reaching zero is off (-1) before the handler, which may re-arm it.
+    Lanes was[kVectors];
+    std::memcpy(was, i.alarm.data(), sizeof was);
+    Lanes due{}, now[kVectors];
+    for (int v = 0; v < kVectors; ++v) {
+      // Comparisons give -1 where true: a running alarm loses one, one at 1 loses two.
+      const Lanes ends = was[v] == 1;
+      now[v] = was[v] + (was[v] > 0) + ends;
+      due |= ends;
     }
+    std::memcpy(i.alarm.data(), now, sizeof now);
+    if (!(due[0] | due[1] | due[2] | due[3])) return;
+    int fired[kAlarmCount];
+    std::memcpy(fired, was, sizeof fired);
     for (int a = 0; a < kAlarmCount && i.alive_; ++a) {
       // An earlier handler of this pass that armed this alarm again has the last word.
-      if (due[a] && i.alarm[a] == -1) i.on_alarm(a);
+      if (fired[a] == 1 && i.alarm[a] == -1) i.on_alarm(a);
     }
   });
 }
@@ -296,7 +329,7 @@ void World::advance_sprites() {
   each_live([this](Instance& i) {
     if (i.sprite_index == kNoPicture || i.image_speed == 0) return;
     // A count of 0 means the id is not a framed picture (a skeleton animates itself).
-    int frames = frame_counter_ ? frame_counter_(i.sprite_index) : 1;
+    int frames = drawing_ ? drawing_->picture_frames(i.sprite_index) : 1;
     if (frames <= 0) return;
     i.image_index += i.image_speed;
     bool wrapped = false;
@@ -311,14 +344,14 @@ void World::advance_sprites() {
   });
 }
 
-std::vector<Instance*> World::draw_order() {
-  std::vector<Instance*> v;
-  v.reserve(order_.size());
+const std::vector<Instance*>& World::draw_order() {
+  std::vector<Instance*>& v = draw_order_;
+  v.clear();
   for (Instance* i : order_)
     if (i->alive_ && i->visible) v.push_back(i);
   // Highest depth first; equal depths keep creation order, so later ones draw on top.
-  std::stable_sort(v.begin(), v.end(),
-                   [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+  auto deeper = [](const Instance* a, const Instance* b) { return a->depth > b->depth; };
+  if (!std::is_sorted(v.begin(), v.end(), deeper)) std::stable_sort(v.begin(), v.end(), deeper);
   return v;
 }
 
@@ -331,39 +364,44 @@ void World::step_frame(bool draw) {
     std::lock_guard lock(async_mutex_);
     notices.swap(async_);
   }
-  for (const AsyncMap& n : notices) each_live([&n](Instance& i) { i.on_async(n); });
+  for (const AsyncMap& n : notices)
+    each_handling(kHandlesAsync, [&n](Instance& i) { i.on_async(n); });
 
-  each_live([](Instance& i) { i.on_begin_step(); });
+  each_handling(kHandlesBeginStep, [](Instance& i) { i.on_begin_step(); });
   advance_alarms();
 
   if (key_source_) {
     std::vector<int> down, up;
     key_source_(down, up);
-    for (int k : down) each_live([k](Instance& i) { i.on_key_press(k); });
-    for (int k : up) each_live([k](Instance& i) { i.on_key_release(k); });
+    for (int k : down)
+      each_handling(kHandlesKeyPress, [k](Instance& i) { i.on_key_press(k); });
+    for (int k : up)
+      each_handling(kHandlesKeyRelease, [k](Instance& i) { i.on_key_release(k); });
   }
 
-  each_live([](Instance& i) { i.on_step(); });
+  each_handling(kHandlesStep, [](Instance& i) { i.on_step(); });
   advance_motion();
   run_hooks(Phase::Motion);
   advance_sprites();
   run_hooks(Phase::Animation);
-  each_live([](Instance& i) { i.on_end_step(); });
+  each_handling(kHandlesEndStep, [](Instance& i) { i.on_end_step(); });
 
   if (draw) {
     run_hooks(Phase::DrawBegin);
-    std::vector<Instance*> v = draw_order();
+    // A copy: a draw event may create or re-order instances.
+    std::vector<Instance*>& v = draw_pass_;
+    v = draw_order();
     for (Instance* i : v)
       if (i->alive_) i->on_draw();
     for (Instance* i : v)
-      if (i->alive_) i->on_draw_end();
+      if (i->alive_ && (i->events_ & kHandlesDrawEnd)) i->on_draw_end();
     run_hooks(Phase::GuiBegin);
     v = draw_order();
     for (Instance* i : v)
-      if (i->alive_) i->on_draw_gui();
+      if (i->alive_ && (i->events_ & kHandlesDrawGui)) i->on_draw_gui();
     run_hooks(Phase::PostDrawBegin);
     for (Instance* i : v)
-      if (i->alive_) i->on_post_draw();
+      if (i->alive_ && (i->events_ & kHandlesPostDraw)) i->on_post_draw();
     run_hooks(Phase::Present);
   }
 
@@ -373,6 +411,8 @@ void World::step_frame(bool draw) {
 }
 
 void World::reclaim() {
+  if (removed_ == 0) return;
+  removed_ = 0;
   auto dead = std::stable_partition(order_.begin(), order_.end(),
                                     [](const Instance* i) { return i->alive_; });
   for (auto it = dead; it != order_.end(); ++it) {
@@ -382,6 +422,8 @@ void World::reclaim() {
     free_slots_.push_back(slot);
   }
   order_.erase(dead, order_.end());
+  events_.resize(order_.size());
+  for (size_t k = 0; k < order_.size(); ++k) events_[k] = order_[k]->events_;
 }
 
 }  // namespace tc

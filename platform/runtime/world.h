@@ -40,6 +40,18 @@ enum class Phase {
   FrameEnd,       // after the room change and reclaiming
 };
 
+// What the drawing layer gives a world: the default draw of an instance and which picture
+// ids animate as framed pictures. Called once per instance in the passes that need them.
+class WorldDrawing {
+ public:
+  virtual ~WorldDrawing() = default;
+  // Draws an instance's picture fields.
+  virtual void draw_instance(Instance& i) = 0;
+  // Number of frames in a picture; 0 for an id that is no framed picture, which then does
+  // not animate.
+  virtual int picture_frames(int picture) = 0;
+};
+
 class World {
  public:
   World();
@@ -63,10 +75,12 @@ class World {
   int count(const KindInfo& kind) const;
   // Visits live instances of the kind (and descendants) in creation order. Instances
   // created during the walk are not visited; destroyed ones are skipped.
-  void for_each(const KindInfo& kind, const std::function<void(Instance&)>& fn);
-  template <class T>
-  void for_each(const std::function<void(T&)>& fn) {
-    for_each(T::kind_info(), [&](Instance& i) { fn(static_cast<T&>(i)); });
+  void for_each(const KindInfo& kind, const std::function<void(Instance&)>& fn) {
+    for_each_of(kind, fn);
+  }
+  template <class T, class Fn>
+  void for_each(Fn&& fn) {
+    for_each_of(T::kind_info(), [&](Instance& i) { fn(static_cast<T&>(i)); });
   }
   // The earliest created live instance of the kind, or null.
   InstRef first(const KindInfo& kind) const;
@@ -102,11 +116,12 @@ class World {
 
   int add_phase_hook(Phase phase, std::function<void()> fn);
   void remove_phase_hook(int id);
-  // Draws an instance's picture fields; wired by the drawing layer.
-  void set_default_drawer(std::function<void(Instance&)> fn) { drawer_ = std::move(fn); }
-  // Number of frames in a picture; 0 for an id that is no framed picture, which then
-  // does not animate. Wired by the drawing layer.
-  void set_frame_counter(std::function<int(int)> fn) { frame_counter_ = std::move(fn); }
+  // The drawing layer (null for none: an instance without a draw of its own draws
+  // nothing, and every picture has one frame).
+  void set_drawing(std::unique_ptr<WorldDrawing> d);
+  // The same from two functions, for tests that wire only part of it.
+  void set_default_drawer(std::function<void(Instance&)> fn);
+  void set_frame_counter(std::function<int(int)> fn);
   // Key edges of this frame; wired by the input layer.
   void set_key_source(std::function<void(std::vector<int>&, std::vector<int>&)> fn) {
     key_source_ = std::move(fn);
@@ -127,9 +142,37 @@ class World {
   void change_room();
   void enter_room(RoomId id);
   void run_hooks(Phase phase);
-  // Delivers fn to every instance alive now, in creation order.
-  void each_live(const std::function<void(Instance&)>& fn);
-  std::vector<Instance*> draw_order();
+  // Delivers fn to every instance alive now, in creation order. Indexing, not iterators:
+  // creation during the walk may grow order_.
+  template <class Fn>
+  void each_live(Fn&& fn) {
+    const size_t n = order_.size();
+    for (size_t k = 0; k < n; ++k) {
+      Instance* i = order_[k];
+      if (i->alive_) fn(*i);
+    }
+  }
+  // each_live for an event the instance's kind may leave to the empty default: the kinds'
+  // masks sit beside the creation order, so instances that do not handle it are not read.
+  template <class Fn>
+  void each_handling(uint16_t event, Fn&& fn) {
+    const size_t n = order_.size();
+    for (size_t k = 0; k < n; ++k) {
+      if (!(events_[k] & event)) continue;
+      Instance* i = order_[k];
+      if (i->alive_) fn(*i);
+    }
+  }
+  template <class Fn>
+  void for_each_of(const KindInfo& kind, Fn&& fn) {
+    const size_t n = order_.size();
+    for (size_t k = 0; k < n; ++k) {
+      Instance* i = order_[k];
+      if (i->alive_ && i->kind().is_a(kind)) fn(*i);
+    }
+  }
+  // Visible live instances, highest depth first, ties in creation order.
+  const std::vector<Instance*>& draw_order();
   void advance_alarms();
   void advance_motion();
   void advance_sprites();
@@ -137,6 +180,8 @@ class World {
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_slots_;
   std::vector<Instance*> order_;  // creation order; may hold dead entries until reclaim
+  std::vector<uint16_t> events_;  // per entry of order_: the events its kind handles
+  size_t removed_ = 0;            // dead entries of order_
   uint64_t next_serial_ = 1;
   uint64_t frame_ = 0;
 
@@ -154,8 +199,10 @@ class World {
   };
   std::vector<Hook> hooks_;
   int next_hook_ = 1;
-  std::function<void(Instance&)> drawer_;
-  std::function<int(int)> frame_counter_;
+  std::unique_ptr<WorldDrawing> drawing_;
+  struct FunctionDrawing;
+  FunctionDrawing* function_drawing_ = nullptr;  // drawing_ when made from functions
+  std::vector<Instance*> draw_order_, draw_pass_;
   std::function<void(std::vector<int>&, std::vector<int>&)> key_source_;
   World* previous_current_ = nullptr;
 };
@@ -175,9 +222,9 @@ template <class T>
 int count() {
   return world().count(T::kind_info());
 }
-template <class T>
-void for_each(const std::function<void(T&)>& fn) {
-  world().for_each<T>(fn);
+template <class T, class Fn>
+void for_each(Fn&& fn) {
+  world().for_each<T>(std::forward<Fn>(fn));
 }
 template <class T>
 bool exists() {

@@ -194,3 +194,51 @@ TEST(RuntimeAlarms, AnAlarmArmedByAnotherFiresExactlyItsCountLater) {
   EXPECT_EQ(c->fired, want);
 }
 }  // namespace
+
+namespace {
+// Kinds that handle the step event in each way a class can: itself, through its parent
+// kind, through a class with no descriptor of its own; and one that leaves it to Instance.
+std::vector<std::string> g_steps;
+
+class Stepper : public tc::Instance {
+  TC_KIND(Stepper, tc::Instance)
+ public:
+  std::string tag;
+  void on_step() override { g_steps.push_back(tag); }
+};
+class StepperChild : public Stepper {
+  TC_KIND(StepperChild, Stepper)
+};
+class Quiet : public tc::Instance {
+  TC_KIND(Quiet, tc::Instance)
+ public:
+  void on_end_step() override { g_steps.push_back("quiet:end"); }
+};
+// No TC_KIND: it reads as Quiet, yet handles the step itself.
+class LoudQuiet : public Quiet {
+ public:
+  void on_step() override { g_steps.push_back("loud"); }
+};
+
+TEST(RuntimeEventSkipping, EveryClassThatHandlesAnEventHearsItThroughDestroysAndReclaims) {
+  tc::test::TestGame game;
+  game.add_room("rm_a", 0);
+  game.start(0);
+  auto a = tc::create<Stepper>(0, 0);
+  a->tag = "a";
+  tc::create<Quiet>(0, 0);
+  auto b = tc::create<StepperChild>(0, 0);
+  b->tag = "b";
+  tc::create<LoudQuiet>(0, 0);
+  g_steps.clear();
+  game.step();
+  EXPECT_EQ(g_steps, (std::vector<std::string>{"a", "b", "loud", "quiet:end", "quiet:end"}));
+  tc::destroy(a);
+  game.step();  // reclaims a: the instances behind it move up
+  auto c = tc::create<Stepper>(0, 0);
+  c->tag = "c";
+  g_steps.clear();
+  game.step();
+  EXPECT_EQ(g_steps, (std::vector<std::string>{"b", "loud", "c", "quiet:end", "quiet:end"}));
+}
+}  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// A run of the game's rooms on the program's own platform (headless GL, loopback audio, real
+// storage in a fresh save folder), entered from a plain room that makes the run's objects as
+// the splash would; the menu, the shorts and the shell's rooms are there.
+#include <filesystem>
+
+#include "app/platform.h"
+#include "bench/headless_run.h"
+#include "curriculum/menu_rooms.h"
+#include "curriculum/short_canvas.h"
+#include "curriculum/short_rooms.h"
+#include "game/globals.h"
+#include "game/rooms.h"
+#include "platform/runtime/log.h"
+#include "platform/runtime/world.h"
+#include "shell/metrics.h"
+#include "shell/room_table.h"
+#include "shell/rooms.h"
+#include "shell/touch_pool.h"
+
+namespace tc::bench {
+
+struct GameRun {
+  explicit GameRun(const std::filesystem::path& save) : platform(headless_options(save)) {
+    set_log_to_stderr(false);
+    game::reset_globals();
+    game::global.current_mod = "en";
+    game::global.short_color = 13452583;
+    game::global.short_color_name = "blue";
+    platform.attach(world);
+    game::add_menu_rooms(world);
+    game::add_short_rooms(world);
+    game::add_shell_rooms(world);
+    world.add_room(Room{"rm_boot", 1, 575, 1024, [] {
+                          create<game::obj_mtPool>(0, 0, -1);
+                          create<game::obj_metric_control>(0, 0, 0);
+                        }});
+    world.start(1);
+  }
+  // Asks for the room and runs the frame that enters it.
+  void enter(int room) {
+    game::room_goto_f(room);
+    world.step_frame();
+  }
+  game::obj_short_canvas* canvas() { return world.first<game::obj_short_canvas>().get(); }
+  // Into a short and past its canvas's opening, so the game is in play.
+  void play_short(int n) {
+    enter(game::rm_short(n));
+    for (int i = 0; i < 900 && !(canvas() && canvas()->state == 1); ++i) world.step_frame();
+    for (int i = 0; i < 120; ++i) world.step_frame();
+  }
+  Platform platform;
+  World world;
+};
+
+}  // namespace tc::bench
