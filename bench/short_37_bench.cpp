@@ -1,4 +1,4 @@
-// One frame of the vinaigrette in play on the program's own platform (headless GL at
+// One drawn frame of the vinaigrette in play on the program's own platform (headless GL at
 // 576 x 1024, loopback audio, a fresh save folder): the six foods on their own tracks, the
 // bowl and the swatch, the kitchen's ambience playing. Beside it, the baselines measured in the same run:
 // one frame of an empty room on the same platform, and one frame of the sheep and wolves
@@ -36,6 +36,8 @@ struct ShortRun {
     game::global.short_color = game::kBlue;
     game::global.short_color_name = "blue";
     platform.attach(world);
+    // Every frame drawn, as a window shows it: headless runs otherwise draw only frames read.
+    platform.renderer().set_frame_policy(tc::FramePolicy::every_frame);
     // The input is the process's own: a finger a former run left down must not stay down.
     tc::input().reset();
     tc::attach_input(world, tc::input());
