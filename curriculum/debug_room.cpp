@@ -5,10 +5,12 @@
 
 #include "curriculum/colour_table.h"
 #include "curriculum/menu.h"
+#include "curriculum/menu_globals.h"
 #include "curriculum/short_buttons.h"
 #include "game/globals.h"
 #include "platform/gfx/renderer.h"
 #include "platform/input/input.h"
+#include "platform/runtime/log.h"
 #include "platform/runtime/random.h"
 #include "platform/runtime/world.h"
 #include "shell/rooms.h"
@@ -117,6 +119,8 @@ void obj_btn_debug::on_user(int n) {
   global.short_second_color = kNoColour;
   if (rm == rm_short(kTwoColourGame))
     global.short_second_color = get_second_col(global.short_color, tc::rng());
+  // A restart of this game takes its own entry out of the queue, not the menu's choice's.
+  if (rm != rm_sdebug) global.short_game_num = rm_num;
   room_goto_f(rm);
 }
 
@@ -213,6 +217,12 @@ void obj_debug_key::on_create() {
 
 void obj_debug_key::on_key_press(int key) {
   if (key != tc::kKeySpace || global.os_type != 0) return;
+  // The debug room and the games it starts run on what the menu's first visit prepares (the
+  // progress record above all); before that visit there is nothing for them to play with.
+  if (menu_global().shorts_game_end != 1) {
+    tc::debug_log("debug room: not before the menu has been entered once");
+    return;
+  }
   if (tc::world().room(rm_sdebug)) room_goto_f(rm_sdebug);
 }
 

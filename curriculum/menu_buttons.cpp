@@ -2,6 +2,7 @@
 
 #include "game/globals.h"
 #include "game/rooms.h"
+#include "platform/runtime/log.h"
 #include "platform/runtime/world.h"
 #include "shell/rooms.h"
 #include "shell/sprites.h"
@@ -41,10 +42,11 @@ void obj_btnParental::on_step() {
 
 void obj_btnParental::on_user(int n) {
   if (n == kBtnAction) {
+    // Without a gate the parents' room stays shut: a child must not walk in.
     if (gate_opener())
       gate_opener()(self(), kGateSuccess);
     else
-      event_user(kGateSuccess);
+      tc::debug_log("menu: no parental gate; the parents' button does nothing");
   }
   if (n == kGateSuccess) go_if_present(rm_parental);
 }

@@ -60,6 +60,12 @@ std::optional<ShortsMap> load_shorts_map(const ProgressFile& file) {
 
 bool save_shorts_map(ShortsMap& record, const ProgressFile& file) {
   const tc::Map written = to_map(record);
+  // A record its own reader would refuse (no usable colour entries) would replace the
+  // child's progress, and at the next save its backup too.
+  if (!from_map(written, file.has_room).record) {
+    log_note("a record without usable colour entries is not saved");
+    return false;
+  }
   if (!file.store.save(kShortsMapFile, written)) return false;
   auto back = file.store.load(kShortsMapFile);
   // A read-back that differs is the previous copy standing in for a write that did not

@@ -51,6 +51,22 @@ void freeze_pool() {
 
 obj_short_canvas* room_canvas() { return tc::world().first<obj_short_canvas>().get(); }
 
+// Only one way out of a short's room may act, so the end-of-game bookkeeping and its report
+// are never done twice and the child lands where that way led. A room change asked for
+// settles it for everyone; a closing canvas settles it for next and restart; a restart has
+// already dropped this game's progress, so the back key no longer saves it either.
+bool room_change_asked() { return tc::world().pending_room() != tc::kNoRoom; }
+
+bool canvas_closing() {
+  const obj_short_canvas* c = room_canvas();
+  return c && c->state == 2;
+}
+
+bool restart_closing() {
+  const obj_short_canvas* c = room_canvas();
+  return c && c->state == 2 && c->act == "game_restart";
+}
+
 bool panel_still_rising() {
   bool rising = false;
   tc::world().for_each<obj_shorts_panel_btns>([&](obj_shorts_panel_btns& p) {
@@ -126,7 +142,7 @@ void obj_shorts_next_game_btn::on_create() {
 }
 
 void obj_shorts_next_game_btn::on_user(int n) {
-  if (n != kBtnAction || win_end_exists()) return;
+  if (n != kBtnAction || win_end_exists() || room_change_asked() || canvas_closing()) return;
   freeze_pool();
   global.is_game_restart = 0;
   if (obj_short_canvas* c = room_canvas()) c->close("game_end");
@@ -139,7 +155,7 @@ void obj_shorts_restart_game_btn::on_create() {
 }
 
 void obj_shorts_restart_game_btn::on_user(int n) {
-  if (n != kBtnAction || win_end_exists()) return;
+  if (n != kBtnAction || win_end_exists() || room_change_asked() || canvas_closing()) return;
   freeze_pool();
   global.is_game_restart = 1;
   ShortsProgressFile progress;
@@ -200,7 +216,7 @@ void obj_short_btn_back::on_step() {
 }
 
 void obj_short_btn_back::on_user(int n) {
-  if (n != kBtnAction) return;
+  if (n != kBtnAction || room_change_asked() || restart_closing()) return;
   ShortController* c = controller_of_kind(contr_id);
   if (c && c->finish_g == 1) {
     ShortsMap& m = global.shorts_map;

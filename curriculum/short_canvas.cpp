@@ -87,6 +87,7 @@ void obj_short_canvas::read_scene_bone() {
 void obj_short_canvas::on_step() { read_scene_bone(); }
 
 void obj_short_canvas::close(const std::string& leads_to) {
+  if (state == 2) return;
   act = leads_to;
   tc::renderer().set_auto_present(false);
   play_animation(*this, "close");
@@ -112,6 +113,8 @@ void obj_short_canvas::on_animation_end(int track, const std::string& animation)
     play_animation(*this, "closes");
   } else if (animation == "closes" && finish == 1) {
     image_speed = 0;
+    // The back key may have left the room in this very frame; its way out stands.
+    if (tc::world().pending_room() != tc::kNoRoom) return;
     if (act == "game_end") bookkeeping();
     event_user(kCanvasUserClosed);
   }

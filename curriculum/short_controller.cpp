@@ -172,7 +172,9 @@ void ShortController::on_alarm(int n) {
 
 void ShortController::on_user(int n) {
   if (n == kUserGameOver) {
-    if (win_end_exists()) return;
+    // A game is decided once: a second game over (a late reaction of the scene) would
+    // move the child's progress twice.
+    if (win_end_exists() || finish_g == 1) return;
     before_game_over();
     upd_learning_progress(global, tc::world().current_room(), f_koef, koef, learning_partner());
     short_game_end(*this);

@@ -51,15 +51,6 @@ void speak(obj_short_hand_help& h) {
     snd_lfplay(h.help_snd, kPromptPriority, CallbackTarget(h.self()), kHandUserLineEnded);
 }
 
-// True while a voice line that calls the hand back is playing.
-bool voice_line_of(const obj_short_hand_help& h) {
-  bool found = false;
-  tc::world().for_each<obj_fsnd>([&](obj_fsnd& r) {
-    if (r.cb_obj.inst == h.self()) found = true;
-  });
-  return found;
-}
-
 void hint_bear(int side_rule) {
   if (global.sound != 1 || in_room(8)) return;
   obj_shorts_bear* b = room_bear();
@@ -136,6 +127,8 @@ void obj_short_hand_help::on_animation_end(int track, const std::string& anim) {
   }
 }
 
+void obj_short_hand_help::on_cleanup() { set_music_gain(1); }
+
 void obj_short_hand_help::on_path_end() {
   move_end = 1;
   tc::path_end(*this);
@@ -170,9 +163,6 @@ void call_short_help_hand(const std::string& line, ShortController& controller) 
   h->talk_end_bear = 0;
   h->talk_end = 0;
   speak(*h);
-  // A line refused because another still speaks would never call back and the task would
-  // never start: the intro then counts as heard.
-  if (!h->help_snd.empty() && h->talk_end == 0 && !voice_line_of(*h)) h->event_user(kHandUserLineEnded);
   h->set_animation("action_1");
 }
 

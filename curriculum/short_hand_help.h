@@ -41,6 +41,8 @@ class obj_short_hand_help : public tc::Instance {
   void on_path_end() override;
   /// kHandUserGlide starts the drag path, kHandUserLineEnded: the current line has ended.
   void on_user(int n) override;
+  /// The music comes back up: the line the hand turned it down for ends without it.
+  void on_cleanup() override;
 };
 
 // The intro: the bear comes in (sound on), the invisible hand times `line`.

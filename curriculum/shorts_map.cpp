@@ -225,7 +225,9 @@ void note_short_41_end(ShortsMap& record) {
 }
 
 void drop_from_queue(ShortsMap& record, int game) {
-  std::erase(record.mini_games_list_shuff, game);
+  auto& queue = record.mini_games_list_shuff;
+  auto it = std::find(queue.rbegin(), queue.rend(), game);
+  if (it != queue.rend()) queue.erase(std::next(it).base());
 }
 
 }  // namespace game

@@ -42,7 +42,8 @@ void refill_games_queue(ShortsMap& record, tc::Random& rng);
 void note_short_8_end(ShortsMap& record, int colour);
 // After a finished game 41: once every colour has been shown, 41 joins the rotation.
 void note_short_41_end(ShortsMap& record);
-// Takes every `game` out of the cycle queue (the restart of that game).
+// Takes the entry of `game` that the choice took last (the one nearest the queue's end) out
+// of the cycle queue: the restart of that game. Other entries of the same game stay.
 void drop_from_queue(ShortsMap& record, int game);
 
 }  // namespace game

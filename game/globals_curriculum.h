@@ -22,6 +22,7 @@ struct CurriculumGlobals {
   int shorts_debug = 0;                  // 1 while the debug room forces the colour
   int is_game_restart = 0;               // 1 while a game is replayed by its restart button
   std::optional<int> short_41_comet_cnt;  // copied from the record once per run
+  std::string scene;                     // the colouring scene on show; nothing sets it
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@ namespace game {
 
 struct LocalisationGlobals {
   std::string curr_download;  // the code whose download a language tile started; "" for none
+  int lang_from_parents = 0;  // 1 while the language room was entered from the parents' area
 };
 
 }  // namespace game

@@ -12,6 +12,12 @@ namespace tc {
 
 TC_REGISTER_KIND(Touchable);
 
+namespace {
+// A picture that failed to load leaves the small fallback in its place; the instance must
+// still be touchable where the child sees it stand (a play button above all).
+constexpr double kFallbackTouchHalf = 48;
+}  // namespace
+
 HitRect Touchable::mt_bbox() const {
   const int pic = mask_index != kNoPicture ? mask_index : sprite_index;
   Renderer& r = renderer();
@@ -25,6 +31,12 @@ HitRect Touchable::mt_bbox() const {
     return picture_hit_rect(pic, *this);
   }
   box_ = picture_hit_rect(pic, *this);
+  if (pic != kNoPicture && pic == r.fallback_picture()) {
+    box_.left = std::min(box_.left, x - kFallbackTouchHalf);
+    box_.top = std::min(box_.top, y - kFallbackTouchHalf);
+    box_.right = std::max(box_.right, x + kFallbackTouchHalf);
+    box_.bottom = std::max(box_.bottom, y + kFallbackTouchHalf);
+  }
   box_key_ = key;
   box_kept_ = true;
   return box_;

@@ -64,6 +64,10 @@ class Touchable : public Instance {
   virtual void on_mt_global_release() {}
   /// The instance won this frame's new press.
   virtual void on_mt_press() {}
+  /// The instance was taken out of delivery (mt_enable 0) while a device held it; the pool
+  /// hears no more of that device for it. `mt_devId_p` still names the device and the touch
+  /// point is its latest. The base keeps the hold, as it always has.
+  virtual void on_mt_disabled_while_held() {}
 
   // The hit area in room units: the touch box of the mask (or drawn) picture carried
   // through position, scale and angle. Empty without a picture. Kept until the instance

@@ -8,8 +8,10 @@
 #include "game/rooms.h"
 #include "kit/device_language.h"
 #include "localisation/loc_globals.h"
+#include "localisation/pack_messages.h"
 #include "localisation/text_pictures.h"
 #include "platform/gfx/renderer.h"
+#include "platform/input/input.h"
 #include "platform/runtime/frame.h"
 #include "platform/runtime/world.h"
 #include "platform/services/services.h"
@@ -25,6 +27,8 @@ TC_REGISTER_KIND(lang_control);
 TC_REGISTER_KIND(obj_btn_lang);
 TC_REGISTER_KIND(obj_btn_loc_back);
 TC_REGISTER_KIND(obj_btn_lang_menu);
+TC_REGISTER_KIND(obj_btn_lang_cancel);
+TC_REGISTER_KIND(obj_lang_scroll);
 
 namespace {
 
@@ -33,6 +37,13 @@ constexpr int kLabelTint = 0x4A3DE8;  // #E83D4A
 constexpr int kLanguageSlot = 29;
 constexpr double kTileScale = 1.2;
 constexpr double kBarX = 287, kBarY = 515;
+constexpr double kCancelBelowBar = 110;
+// The back button stands over the tiles that scroll under it; the cancel button lower still,
+// so that the back key stops a download.
+constexpr int kBackDepth = -3;
+constexpr int kCancelDepth = -4;
+constexpr int kScrollBarDepth = -5;  // its bar over the tiles; it takes no press of its own
+constexpr double kListBottomMargin = 30;  // below the last tile when scrolled to the end
 constexpr const char* kToastText = "Check your network connection";
 
 bool network() { return tc::os_services().network_available(); }
@@ -60,6 +71,9 @@ void network_toast() {
 }
 
 void choose_language_and_leave(const std::string& code) {
+  // A ready language chosen instead of the update settles the update: a later visit must
+  // not fetch the old language again.
+  global.update_lang = 0;
   global.current_mod = code;
   save_settings();
   room_goto_f(rm_menu);
@@ -70,8 +84,6 @@ void choose_language_and_leave(const std::string& code) {
 std::string device_lang_code() {
   return tc::device_language_code(tc::os_services().device_language());
 }
-
-bool pack_reply_ready(const std::string& reply) { return reply == R"({"r":"ready"})"; }
 
 std::vector<std::string> tile_order(const std::vector<std::string>& lang_list,
                                     const std::string& current, const std::string& device,
@@ -112,6 +124,7 @@ void lang_control::on_create() {
   tc::LangPacks& packs = tc::lang_packs();
   for (std::string c = packs.list_first("./"); !c.empty(); c = packs.list_next())
     lang_list.push_back(c);
+  scroller = tc::create<obj_lang_scroll>(0, 0, kScrollBarDepth);
   event_user(0);
   alarm[0] = kNetworkPoll;
 
@@ -140,7 +153,30 @@ bool lang_control::start_download(const std::string& code) {
   pending_loc = code;
   load = 1;
   remove_tiles();
+  if (obj_lang_scroll* sc = scroller.get()) sc->fit();
+  if (!cancel_btn) cancel_btn = tc::create<obj_btn_lang_cancel>(kBarX, kBarY + kCancelBelowBar,
+                                                                kCancelDepth);
   return true;
+}
+
+void lang_control::end_download() {
+  dl = 0;
+  load = 0;
+  tc::destroy(cancel_btn);
+  cancel_btn = {};
+}
+
+void lang_control::cancel_download() {
+  if (load != 1) return;
+  tc::lang_packs().cancel();
+  dlog("download " + pending_loc + " cancelled");
+  pending_loc.clear();
+  loc_global().curr_download.clear();
+  end_download();
+  event_user(0);
+  // A first start still needs a language: the dialog offers the download again, English or
+  // a choice among the tiles.
+  if (global.current_mod == "XX") open_dialog("start_lang");
 }
 
 void lang_control::on_user(int n) {
@@ -171,7 +207,9 @@ void lang_control::on_user(int n) {
                           std::find(ready.begin(), ready.end(), code) != ready.end() ||
                           (!listed(code) && pack_reply_ready(tc::lang_packs().ready(code)));
     t->download = is_ready ? 0 : 1;
+    t->home_y = ty;
   }
+  if (obj_lang_scroll* sc = scroller.get()) sc->fit();
 }
 
 void lang_control::on_alarm(int n) {
@@ -195,15 +233,27 @@ void lang_control::on_async(const tc::AsyncMap& notice) {
     global.hello = 1;
     global.current_mod = pending_loc;
     save_settings();
-    dl = 0;
-    load = 0;
+    end_download();
     rebuild_text_pictures();
     room_goto_f(rm_menu);
   } else if (status == "error") {
-    dl = 0;
-    load = 0;
+    if (load != 1) return;
+    end_download();
     event_user(0);
-    if (global.current_mod == "XX" || global.update_lang == 1) {
+    const bool first_or_update = global.current_mod == "XX" || global.update_lang == 1;
+    // A refused or damaged pack, or a full device, is not the network: saying so spares
+    // the parent a search for a fault in the connection.
+    const auto kind = notice.find("kind");
+    const std::string failure =
+        kind != notice.end() && kind->is_string() ? kind->get<std::string>() : "";
+    const std::string message = pack_failure_text(
+        failure, global.current_mod == "XX" ? device_lang_code() : global.current_mod);
+    if (!message.empty()) {
+      tc::os_services().toast(message);
+      if (first_or_update && listed(device_lang_code())) open_dialog("start_lang");
+      return;
+    }
+    if (first_or_update) {
       if (listed(device_lang_code())) {
         open_dialog("start_lang");
         network_toast();
@@ -229,7 +279,10 @@ void lang_control::on_draw() {
   if (r.picture_exists(frame)) r.draw_sprite(frame, 0, kBarX, kBarY);
 }
 
-void lang_control::on_cleanup() { loc_global().curr_download.clear(); }
+void lang_control::on_cleanup() {
+  loc_global().curr_download.clear();
+  loc_global().lang_from_parents = 0;
+}
 
 // ---- tiles ----
 
@@ -238,6 +291,29 @@ void obj_btn_lang::on_create() {
   sprite_index = load_sprite("spr_btn_lang", "UI/lang/btn_lang.png");
   image_xscale = image_yscale = kTileScale;
 }
+
+namespace {
+const obj_lang_scroll* room_scroller() { return tc::world().first<obj_lang_scroll>().get(); }
+}  // namespace
+
+void obj_btn_lang::on_mt_press() {
+  const obj_lang_scroll* sc = room_scroller();
+  if (sc && sc->scrolls()) {
+    held = 1;
+    return;
+  }
+  obj_btn::on_mt_press();
+}
+
+void obj_btn_lang::on_mt_release() {
+  if (held != 1) return;
+  held = 0;
+  const obj_lang_scroll* sc = room_scroller();
+  if (sc && sc->dragging()) return;
+  obj_btn::on_mt_press();
+}
+
+void obj_btn_lang::on_mt_global_release() { held = 0; }
 
 void obj_btn_lang::on_user(int n) {
   if (n != kBtnAction) return;
@@ -319,10 +395,86 @@ void obj_btn_loc_back::on_user(int n) {
   }
   rebuild_text_pictures();
   tc::lang_packs().cancel();
-  room_goto_f(rm_parental);
+  // Back leads where the room was entered from: the parents' area only for whoever passed
+  // its gate to get here; from start-up, the menu.
+  room_goto_f(loc_global().lang_from_parents == 1 ? rm_parental : rm_menu);
 }
 
 void obj_btn_loc_back::on_back_key() { event_user(kBtnAction); }
+
+// ---- the scrolling list ----
+
+void obj_lang_scroll::on_create() {
+  visible = true;
+  mt_global = 1;
+}
+
+void obj_lang_scroll::fit() {
+  // No tiles (a download shows its bar): nothing to scroll.
+  double bottom = global.view_y_end - kListBottomMargin;
+  tc::world().for_each<obj_btn_lang>([&](obj_btn_lang& t) {
+    const tc::HitRect b = tc::picture_hit_rect(t.sprite_index, t);
+    const double half = b.empty() ? 90 : (b.bottom - b.top) / 2;
+    bottom = std::max(bottom, t.home_y + half);
+  });
+  limit = std::max(0.0, bottom + kListBottomMargin - global.view_y_end);
+  offset = std::clamp(offset, -limit, 0.0);
+  place_tiles();
+}
+
+void obj_lang_scroll::place_tiles() const {
+  tc::world().for_each<obj_btn_lang>([this](obj_btn_lang& t) { t.y = t.home_y + offset; });
+}
+
+void obj_lang_scroll::on_mt_global_press() {
+  if (!scrolls() || dev >= 0 || tc::exists<obj_dlg>()) return;
+  dev = mt_globalDevId;
+  start_y = prev_y = mt_mouse_y;
+  scrolling = 0;
+}
+
+void obj_lang_scroll::on_mt_global_release() {
+  if (dev >= 0 && tc::input().released(dev)) dev = -1;
+}
+
+void obj_lang_scroll::on_step() {
+  if (dev < 0) return;
+  const double now = mt_mouse_y;
+  if (scrolling == 0 && std::fabs(now - start_y) > kSlop) scrolling = 1;
+  if (scrolling == 1) {
+    offset = std::clamp(offset + (now - prev_y), -limit, 0.0);
+    place_tiles();
+  }
+  prev_y = now;
+}
+
+void obj_lang_scroll::on_draw() {
+  if (!scrolls()) return;
+  // The bar: the visible share of the list, at the share scrolled.
+  const double top = global.view_y + 200, height = global.view_y_end - 40 - top;
+  const double list = height + limit;
+  const double thumb = std::max(40.0, height * height / list);
+  const double at = top + (height - thumb) * (-offset / limit);
+  const double x = global.view_x_end - 14;
+  tc::renderer().fill_rect(x, top, x + 6, top + height, 0xDDD8D0);
+  tc::renderer().fill_rect(x, at, x + 6, at + thumb, kLabelTint);
+}
+
+// ---- the cancel button ----
+
+void obj_btn_lang_cancel::on_create() {
+  btn_auto_align = 0;
+  track_back_key = true;
+  sprite_index = load_sprite("spr_btn_lang_cancel", "UI/btn/close.png");
+  image_xscale = image_yscale = 1.3;
+}
+
+void obj_btn_lang_cancel::on_user(int n) {
+  if (n != kBtnAction) return;
+  if (lang_control* c = controller()) c->cancel_download();
+}
+
+void obj_btn_lang_cancel::on_back_key() { event_user(kBtnAction); }
 
 // ---- the parents' area's language button ----
 
@@ -332,7 +484,9 @@ void obj_btn_lang_menu::on_create() {
 }
 
 void obj_btn_lang_menu::on_user(int n) {
-  if (n == kBtnAction) room_goto_f(rm_langSel);
+  if (n != kBtnAction) return;
+  loc_global().lang_from_parents = 1;
+  room_goto_f(rm_langSel);
 }
 
 void obj_btn_lang_menu::on_draw() {
@@ -368,7 +522,7 @@ void rm_langSel_create() {
   setup_view();
   const bool chosen_before = global.current_mod != "XX";
   tc::create<lang_control>(0, 0, 0);
-  if (chosen_before) tc::create<obj_btn_loc_back>(90, 90, 0);
+  if (chosen_before) tc::create<obj_btn_loc_back>(90, 90, kBackDepth);
 }
 
 void add_localisation_rooms(tc::World& w) {

@@ -42,6 +42,16 @@ void obj_drag::on_mt_press() {
 
 void obj_drag::on_mt_global_release() { md = 0; }
 
+void obj_drag::on_mt_disabled_while_held() {
+  mt_devId_p = -1;
+  mt_over = 0;
+  if (md != 1) return;
+  on_mt_global_release();
+  md = 0;
+  // Whoever took the object out of play decides when it comes back, whatever the drop did.
+  mt_enable = 0;
+}
+
 void obj_drag::on_step() {
   if (md != 1) return;
   x = mt_mouse_x + md_x;

@@ -25,6 +25,9 @@ class obj_drag : public tc::Touchable {
 
   void on_mt_press() override;
   void on_mt_global_release() override;
+  /// Lets go at once and runs the drop rules as for a lift: a held object taken out of play
+  /// must not freeze mid-scene, nor follow the next touch once it is back in play.
+  void on_mt_disabled_while_held() override;
   /// Follows the touch, then pushes back into the scene square; kDragMoved after each move.
   void on_step() override;
   /// Alt logs the offset from the scene's centre (desktop layout aid).

@@ -72,9 +72,9 @@ TC_REGISTER_KIND(obj_start);
 
 void set_age_gate_maker(std::function<void()> make) { age_gate_maker() = std::move(make); }
 
-bool pack_reply_not_ready(const std::string& reply) {
+bool pack_reply_ready(const std::string& reply) {
   nlohmann::json j = nlohmann::json::parse(reply, nullptr, false);
-  return j.is_object() && j.contains("r") && j["r"] == "not_ready";
+  return j.is_object() && j.contains("r") && j["r"] == "ready";
 }
 
 void startupset() {
@@ -184,7 +184,7 @@ void obj_start::route() {
   if (global.current_mod != "XX" && global.current_mod != "en") {
     const std::string reply = tc::lang_packs().ready(global.current_mod);
     dlog("use_rasc rs = " + reply);
-    if (pack_reply_not_ready(reply)) {
+    if (!pack_reply_ready(reply)) {
       global.update_lang = 1;
       room_goto_f(rm_langSel);
       return;

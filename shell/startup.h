@@ -45,8 +45,10 @@ void startupset();
 // The start room's creation: the splash, then the touch pool, then the backdrop object.
 void rm_start_create();
 
-// The language-pack readiness reply that sends the splash to the language room.
-bool pack_reply_not_ready(const std::string& reply);
+// Whether a language pack's readiness reply says ready: an object whose "r" is "ready". The
+// splash and the language room judge a pack by this one rule; any other reply, unreadable
+// ones included, means the pack must be fetched again before its voice can be trusted.
+bool pack_reply_ready(const std::string& reply);
 
 // Makes the age-gate controller, which lives for the whole run; the splash calls it once.
 // The parents' area defines the controller, so app/ fills the hook; unfilled, there is none.

@@ -93,7 +93,14 @@ void obj_mtPool::route(const TouchFrame& f) {
   int best_depth = INT_MAX;
   int best_dev = -1;
   tc::world().for_each<tc::Touchable>([&](tc::Touchable& t) {
-    if (t.mt_enable == 0) return;
+    if (t.mt_enable == 0) {
+      if (const int d = t.mt_devId_p; d >= 0 && d < tc::kTouchDevices) {
+        t.mt_mouse_x = f.x[d];
+        t.mt_mouse_y = f.y[d];
+        t.on_mt_disabled_while_held();
+      }
+      return;
+    }
     if (t.mt_global == 1) {
       for (int d = 0; d < tc::kTouchDevices && t.alive(); ++d) {
         if (f.pressed[d]) {

@@ -111,7 +111,19 @@ tc::Ref<obj_fsnd> snd_lfplay(const std::string& name, int priority, CallbackTarg
     else
       dropped = true;
   });
-  if (dropped) return {};
+  if (dropped) {
+    // Whoever waits for this line (a task start, the repeat-task button, the music coming
+    // back up) would wait for ever: a refused line ends as a finished one does. A line
+    // refused from inside such a callback ends the chain, so a listener that asks again at
+    // every end cannot call itself without bound.
+    static bool calling_back = false;
+    if (!calling_back) {
+      calling_back = true;
+      cb.perform(cb_ev);
+      calling_back = false;
+    }
+    return {};
+  }
 
   tc::Ref<obj_fsnd> rec = tc::create<obj_fsnd>(0, 0);
   rec->name = name;

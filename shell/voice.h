@@ -71,7 +71,8 @@ class obj_fsnd : public tc::Instance {
 };
 
 // Asks for a voice line. Returns the new record, or a null handle when the line was dropped
-// or was over at once (sound off, no file: the callback has run already).
+// (a line of equal or higher priority still plays) or was over at once (sound off, no
+// file); the callback has then run already.
 tc::Ref<obj_fsnd> snd_lfplay(const std::string& name, int priority = 0,
                              CallbackTarget cb = {}, int cb_ev = 0, int post_delay = 0);
 

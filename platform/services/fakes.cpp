@@ -50,8 +50,8 @@ void FakeLangPacks::post_complete(const std::string& code) {
   if (sink_) sink_({{"id", kPackNoticeId}, {"status", "complete"}, {"code", code}});
 }
 
-void FakeLangPacks::post_error(const std::string& code) {
-  if (sink_) sink_({{"id", kPackNoticeId}, {"status", "error"}, {"code", code}});
+void FakeLangPacks::post_error(const std::string& code, const std::string& kind) {
+  if (sink_) sink_({{"id", kPackNoticeId}, {"status", "error"}, {"code", code}, {"kind", kind}});
 }
 
 std::string FakeAnalytics::lines() const {

@@ -55,7 +55,7 @@ class FakeLangPacks : public LangPacks {
   // Posts the notices a real download would, through the sink.
   void post_progress(double downloaded, double total);
   void post_complete(const std::string& code);
-  void post_error(const std::string& code);
+  void post_error(const std::string& code, const std::string& kind = kPackFailNetwork);
   void set_sink(AsyncSink sink) { sink_ = std::move(sink); }
 
  private:

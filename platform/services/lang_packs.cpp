@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 
 #include "platform/runtime/log.h"
@@ -58,6 +59,8 @@ struct Transfer {
   bool over_limit = false;
   std::atomic<bool>* cancelled = nullptr;
   std::function<void(uint64_t)> on_bytes;
+  StallLimits limits;
+  int write_errno = 0;  // set when writing the received bytes failed
 };
 
 size_t on_write(char* data, size_t size, size_t count, void* user) {
@@ -68,7 +71,10 @@ size_t on_write(char* data, size_t size, size_t count, void* user) {
     return 0;
   }
   if (t->memory) t->memory->append(data, n);
-  if (t->file && std::fwrite(data, 1, n, t->file) != n) return 0;
+  if (t->file && std::fwrite(data, 1, n, t->file) != n) {
+    t->write_errno = errno != 0 ? errno : EIO;
+    return 0;
+  }
   t->received += n;
   if (t->on_bytes) t->on_bytes(t->received);
   return n;
@@ -78,10 +84,15 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<Transfer*>(user)->cancelled->load() ? 1 : 0;
 }
 
-// Empty when the transfer succeeded, else a short reason.
-std::string fetch(const std::string& url, Transfer& t) {
+// What a failed transfer was: the way there, the pack the server gave, or the device.
+struct Fetched {
+  std::string reason;  // empty when the transfer succeeded
+  const char* kind = kPackFailNetwork;
+};
+
+Fetched fetch(const std::string& url, Transfer& t) {
   CURL* curl = curl_easy_init();
-  if (!curl) return "curl failed to start";
+  if (!curl) return {"curl failed to start", kPackFailNetwork};
   char error[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
@@ -91,8 +102,11 @@ std::string fetch(const std::string& url, Transfer& t) {
   curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 30L);
+  // A server that trickles, or one file that never ends, fails as a lost connection does
+  // rather than keeping the download (and the child before its bar) waiting for ever.
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, t.limits.file_ms);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, t.limits.low_speed_bytes);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, t.limits.low_speed_seconds);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_write);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
@@ -100,11 +114,18 @@ std::string fetch(const std::string& url, Transfer& t) {
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
   CURLcode rc = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   curl_easy_cleanup(curl);
   if (rc == CURLE_OK) return {};
-  if (t.over_limit) return t.over_limit_reason;
-  if (t.cancelled->load()) return "cancelled";
-  return *error ? error : curl_easy_strerror(rc);
+  if (t.over_limit) return {t.over_limit_reason, kPackFailPack};
+  if (t.cancelled->load()) return {"cancelled", kPackFailNetwork};
+  std::string why = *error ? error : curl_easy_strerror(rc);
+  if (t.write_errno != 0) return {why, kPackFailDisk};
+  // The server answered and refused the file: the pack is not there to be had. A server
+  // that fails in itself (5xx) may answer later, as a network may come back.
+  if (rc == CURLE_HTTP_RETURNED_ERROR && status >= 400 && status < 500) return {why, kPackFailPack};
+  return {why, kPackFailNetwork};
 }
 
 void remove_quietly(const fs::path& p) {
@@ -226,16 +247,19 @@ bool DownloadingLangPacks::post(nlohmann::json notice) {
 
 void DownloadingLangPacks::run(std::string code) {
   const fs::path staging = packs_ / (".staging-" + code);
-  auto fail = [&](const std::string& why) {
+  auto fail = [&](const std::string& why, const char* kind = kPackFailPack) {
     remove_quietly(staging);
     if (cancelled_) {
       debug_log("packs: download of " + code + " cancelled");
       return;
     }
     debug_log("packs: download of " + code + " failed: " + why);
-    post({{"status", "error"}, {"code", code}, {"reason", why}});
+    post({{"status", "error"}, {"code", code}, {"reason", why}, {"kind", kind}});
   };
-  if (offline_) return fail("offline");
+  auto fail_fetch = [&](const std::string& what, const Fetched& f) {
+    fail(what + f.reason, f.kind);
+  };
+  if (offline_) return fail("offline", kPackFailNetwork);
   curl_ready();
 
   std::string manifest_text;
@@ -244,8 +268,9 @@ void DownloadingLangPacks::run(std::string code) {
   mt.limit = kManifestLimit;
   mt.over_limit_reason = "larger than " + std::to_string(kManifestLimit) + " bytes";
   mt.cancelled = &cancelled_;
-  std::string err = fetch(base_ + "/" + code + "/" + kManifestFile, mt);
-  if (!err.empty()) return fail("manifest: " + err);
+  mt.limits = limits_;
+  Fetched got = fetch(base_ + "/" + code + "/" + kManifestFile, mt);
+  if (!got.reason.empty()) return fail_fetch("manifest: ", got);
   std::string why;
   auto files = parse_manifest(manifest_text, code, why);
   if (!files) return fail(why);
@@ -253,7 +278,7 @@ void DownloadingLangPacks::run(std::string code) {
   remove_quietly(staging);
   std::error_code ec;
   fs::create_directories(staging, ec);
-  if (ec) return fail("cannot make the staging folder");
+  if (ec) return fail("cannot make the staging folder", kPackFailDisk);
 
   uint64_t total = 0;
   for (const auto& f : *files) total += f.size;
@@ -261,7 +286,7 @@ void DownloadingLangPacks::run(std::string code) {
   auto progress = [&](uint64_t downloaded) {
     return post({{"status", "download"}, {"total_size", total}, {"downloaded_size", downloaded}});
   };
-  if (!progress(0)) return fail("cancelled");
+  if (!progress(0)) return fail("cancelled", kPackFailNetwork);
 
   const fs::path live = packs_ / code;
   for (const auto& f : *files) {
@@ -271,18 +296,19 @@ void DownloadingLangPacks::run(std::string code) {
       fs::copy_file(live / f.name, final_path, ec);
       if (!ec) {
         done += f.size;
-        if (!progress(done)) return fail("cancelled");
+        if (!progress(done)) return fail("cancelled", kPackFailNetwork);
         continue;
       }
     }
     fs::path part = staging / (f.name + ".part");
     std::FILE* out = std::fopen(part.c_str(), "wb");
-    if (!out) return fail("cannot write " + f.name);
+    if (!out) return fail("cannot write " + f.name, kPackFailDisk);
     Transfer t;
     t.file = out;
     t.limit = f.size;
     t.over_limit_reason = "more bytes than the manifest lists";
     t.cancelled = &cancelled_;
+    t.limits = limits_;
     uint64_t last_posted = 0;
     t.on_bytes = [&](uint64_t got) {
       if (got - last_posted >= kProgressStep) {
@@ -290,30 +316,31 @@ void DownloadingLangPacks::run(std::string code) {
         progress(done + got);
       }
     };
-    err = fetch(base_ + "/" + code + "/" + f.name, t);
+    got = fetch(base_ + "/" + code + "/" + f.name, t);
     bool synced = std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
     std::fclose(out);
-    if (!err.empty()) return fail(f.name + ": " + err);
-    if (!synced) return fail("cannot write " + f.name);
+    if (!got.reason.empty()) return fail_fetch(f.name + ": ", got);
+    if (!synced) return fail("cannot write " + f.name, kPackFailDisk);
     if (t.received != f.size) return fail(f.name + ": size differs from the manifest");
     if (sha256_of_file(part) != f.sha256) return fail(f.name + ": checksum differs");
     fs::rename(part, final_path, ec);
-    if (ec) return fail("cannot rename " + f.name);
+    if (ec) return fail("cannot rename " + f.name, kPackFailDisk);
     done += f.size;
-    if (!progress(done)) return fail("cancelled");
+    if (!progress(done)) return fail("cancelled", kPackFailNetwork);
   }
-  if (!write_atomic(staging / kManifestFile, manifest_text)) return fail("cannot write the manifest");
-  if (cancelled_) return fail("cancelled");
+  if (!write_atomic(staging / kManifestFile, manifest_text))
+    return fail("cannot write the manifest", kPackFailDisk);
+  if (cancelled_) return fail("cancelled", kPackFailNetwork);
 
   // Swap the verified folder in; the old pack goes only once the new one stands.
   const fs::path old = packs_ / (".old-" + code);
   remove_quietly(old);
   if (fs::exists(live, ec)) fs::rename(live, old, ec);
-  if (ec) return fail("cannot replace the installed pack");
+  if (ec) return fail("cannot replace the installed pack", kPackFailDisk);
   fs::rename(staging, live, ec);
   if (ec) {
     fs::rename(old, live, ec);
-    return fail("cannot install the pack");
+    return fail("cannot install the pack", kPackFailDisk);
   }
   remove_quietly(old);
   debug_log("packs: " + code + " is ready");

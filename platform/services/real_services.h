@@ -82,6 +82,14 @@ class ConsentStandIn : public Consent {
 };
 
 // Packs fetched with libcurl from `base` into save_dir/packs; see PACKS.md.
+// When a download counts as stalled: one file (or the manifest) that has not arrived within
+// `file_ms`, or fewer than `low_speed_bytes` a second for `low_speed_seconds`.
+struct StallLimits {
+  long file_ms = 60 * 1000;
+  long low_speed_bytes = 2048;
+  long low_speed_seconds = 30;
+};
+
 class DownloadingLangPacks : public LangPacks {
  public:
   DownloadingLangPacks(std::filesystem::path save_dir, std::string base,
@@ -97,6 +105,8 @@ class DownloadingLangPacks : public LangPacks {
 
   // Blocks until the running download (if any) has ended; for tests and shutdown.
   void wait();
+  // For the next downloads (tests shorten them).
+  void set_stall_limits(const StallLimits& limits) { limits_ = limits; }
   const std::filesystem::path& packs_dir() const { return packs_; }
 
  private:
@@ -110,6 +120,7 @@ class DownloadingLangPacks : public LangPacks {
   std::vector<std::string> codes_;
   bool offline_;
   AsyncSink sink_;
+  StallLimits limits_;
   size_t next_ = 0;
 
   std::thread worker_;

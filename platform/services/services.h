@@ -76,6 +76,10 @@ class Consent {
 
 constexpr const char* kConsentNoticeId = "consent";
 constexpr const char* kPackNoticeId = "remote_assets";
+// The "kind" of an "error" notice of a download: what the player can be told.
+constexpr const char* kPackFailNetwork = "network";  // the way to the server failed or stalled
+constexpr const char* kPackFailPack = "pack";        // the server refused it, or it was damaged
+constexpr const char* kPackFailDisk = "disk";        // the device could not store it
 
 // Whether a text is a language code the services accept: two lower-case letters or "XX".
 bool is_language_code(const std::string& code);

@@ -73,6 +73,24 @@ TEST_F(ProgressFileTest, FailedSaveOrReadBackKeepsTheRecordInMemory) {
   }
 }
 
+TEST_F(ProgressFileTest, ARecordItsOwnReaderWouldRefuseIsNeverWritten) {
+  ShortsMap saved = played_record();
+  ASSERT_TRUE(save_shorts_map(saved, file));
+  const int saves = store.saves;
+  ShortsMap unread;  // the record in memory before any menu visit has read the file
+  ShortsMap wrong_colour = played_record();
+  wrong_colour.colors[4].col = kNoColour;
+  for (ShortsMap* m : {&unread, &wrong_colour}) {
+    const ShortsMap before = *m;
+    log.clear();
+    EXPECT_FALSE(save_shorts_map(*m, file));
+    EXPECT_EQ(*m, before);
+    EXPECT_EQ(log.count(kShortsMapFile), 1);
+  }
+  EXPECT_EQ(store.saves, saves);
+  EXPECT_EQ(*store.files[kShortsMapFile].current, to_map(played_record()));
+}
+
 TEST_F(ProgressFileTest, ReloadDropsUnsavedChangesButKeepsMemoryWhenUnreadable) {
   ShortsMap saved = played_record();
   ASSERT_TRUE(save_shorts_map(saved, file));

@@ -31,9 +31,11 @@ class LangGame : public TouchGame {
   }
   ~LangGame() { set_text_picture_builder({}); }
 
-  // Enters the language room with the language `lang` current, as from another room.
-  void enter(const std::string& lang) {
+  // Enters the language room with the language `lang` current, from the parents' area (as
+  // its language button does) or from start-up.
+  void enter(const std::string& lang, bool from_parents = true) {
     global.current_mod = lang;
+    loc_global().lang_from_parents = from_parents ? 1 : 0;
     room_goto_f(rm_langSel);
     step();
   }

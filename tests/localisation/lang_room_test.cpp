@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kit/text_picture.h"
+#include "localisation/pack_messages.h"
 #include "localisation/text_table.h"
 #include "tests/localisation/lang_room_fixture.h"
 
@@ -137,11 +138,84 @@ TEST(LangRoom, RowsGoOnBelowTheVisibleAreaAndAnUnknownCodeShowsTheFallbackPictur
   EXPECT_EQ(g.tile("eo")->spr, g.renderer().fallback_picture());
 }
 
-TEST(LangRoom, AReadyReplyWithWhiteSpaceCountsAsNotReady) {
+// A vertical drag from (x, y) by dy over ten frames, then the lift.
+void drag(LangGame& g, double x, double y, double dy) {
+  g.press(0, x, y);
+  g.step();
+  for (int i = 1; i <= 10; ++i) {
+    g.move(0, x, y + dy * i / 10);
+    g.step();
+  }
+  g.release(0, x, y + dy);
+  g.step();
+}
+
+TEST(LangRoom, TilesThatOverflowTheViewScrollByAVerticalDrag) {
   LangGame g;
-  g.fakes.packs->not_ready_reply = R"({ "r": "ready" })";
+  g.fakes.packs->codes = text_languages();
+  g.fakes.packs->ready_codes = {"de"};
   g.enter("en");
-  for (const char* code : {"ru", "de", "fr"}) EXPECT_EQ(g.tile(code)->download, 1) << code;
+  tc::Ref<obj_lang_scroll> sc = g.world().first<obj_lang_scroll>();
+  ASSERT_TRUE(sc);
+  ASSERT_GT(sc->limit, 0);
+  obj_btn_lang* first = g.tiles().front();
+  obj_btn_lang* last = g.tiles().back();
+  EXPECT_DOUBLE_EQ(first->y, 280) << "unscrolled, the first tiles stand where they always did";
+
+  // A drag that starts on a tile moves the list and chooses nothing.
+  drag(g, first->x, first->y, -300);
+  g.step(12);
+  EXPECT_EQ(g.room(), rm_langSel);
+  EXPECT_DOUBLE_EQ(sc->offset, -300);
+  EXPECT_DOUBLE_EQ(first->y, 280 - 300);
+  EXPECT_DOUBLE_EQ(last->y, last->home_y - 300);
+
+  // The list stops at either end: the last tile whole in view, the first at its place.
+  drag(g, 287, 900, -3000);
+  EXPECT_DOUBLE_EQ(sc->offset, -sc->limit);
+  const tc::HitRect b = tc::picture_hit_rect(last->sprite_index, *last);
+  EXPECT_LE(b.bottom, global.view_y_end);
+  EXPECT_GT(b.bottom, global.view_y_end - 100);
+  drag(g, 287, 300, 3000);
+  EXPECT_DOUBLE_EQ(first->y, 280);
+
+  // A tap still chooses, once the finger is lifted without scrolling.
+  drag(g, 287, 600, -60);
+  obj_btn_lang* de = g.tile("de");
+  ASSERT_LT(de->y, 280) << "scrolled a little (the first few units only tell a drag)";
+  ASSERT_GT(de->y, 200);
+  g.tap(0, de->x, de->y);
+  g.step(11);
+  EXPECT_EQ(g.room(), rm_menu);
+  EXPECT_EQ(global.current_mod, "de");
+}
+
+TEST(LangRoom, TilesThatFitDoNotScroll) {
+  LangGame g;
+  g.enter("en");
+  tc::Ref<obj_lang_scroll> sc = g.world().first<obj_lang_scroll>();
+  ASSERT_TRUE(sc);
+  EXPECT_DOUBLE_EQ(sc->limit, 0);
+  drag(g, 287, 900, -300);
+  EXPECT_DOUBLE_EQ(g.tiles().front()->y, 280);
+}
+
+TEST(LangRoom, ReadinessIsTheRepliesRSoWhiteSpaceDoesNotMatter) {
+  struct Case {
+    const char* reply;
+    int download;
+  };
+  const Case cases[] = {{R"({ "r": "ready" })", 0},
+                        {R"({"r":"not_ready"})", 1},
+                        {"not json", 1},
+                        {R"(["ready"])", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    LangGame g;
+    g.fakes.packs->not_ready_reply = c.reply;
+    g.enter("en");
+    for (const char* code : {"ru", "de", "fr"}) EXPECT_EQ(g.tile(code)->download, c.download) << code;
+  }
 }
 
 TEST(LangRoom, WhenTheNetworkDropsEveryTileLearnsItWithinFiveSeconds) {
@@ -266,6 +340,86 @@ TEST(LangRoom, AFailedDownloadAtFirstStartOffersStartLangOnlyForAListedDevice) {
   }
 }
 
+TEST(LangRoom, AFailureThatIsNotTheNetworkSaysWhatHappened) {
+  struct Case {
+    const char* current;  // "XX": a first start on a German device
+    const char* kind;
+    const char* toast;   // "" for none
+    const char* dialog;  // "" for none
+  };
+  const Case cases[] = {
+      {"en", "network", "", "no_inet"},
+      {"en", "pack", "The language could not be installed", ""},
+      {"en", "disk", "Not enough free space on the device", ""},
+      {"XX", "pack", "Die Sprache konnte nicht installiert werden", "start_lang"},
+      {"XX", "disk", "Nicht genügend freier Speicher auf dem Gerät", "start_lang"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.current) + " " + c.kind);
+    LangGame g;
+    g.enter(c.current);
+    if (!g.ctl()->load) g.press_button(*g.tile("ru"));
+    ASSERT_EQ(g.ctl()->load, 1);
+    g.fakes.packs->post_error("ru", c.kind);
+    g.step(2);
+    EXPECT_FALSE(g.tiles().empty());
+    EXPECT_EQ(g.fakes.os->toasts,
+              *c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{});
+    EXPECT_EQ(g.dialog() ? g.dialog()->name : "", c.dialog);
+  }
+}
+
+TEST(LangRoom, EveryLanguageOfTheTextTableCanSayWhyAPackFailed) {
+  for (const std::string& code : text_languages()) {
+    SCOPED_TRACE(code);
+    EXPECT_FALSE(pack_failure_text("pack", code).empty());
+    EXPECT_FALSE(pack_failure_text("disk", code).empty());
+    if (code != "en") {
+      EXPECT_NE(pack_failure_text("pack", code), pack_failure_text("pack", "en"));
+    }
+  }
+  EXPECT_EQ(pack_failure_text("pack", "eo"), pack_failure_text("pack", "en"));
+  EXPECT_EQ(pack_failure_text("network", "de"), "");
+}
+
+// ---- stopping a download ----
+
+TEST(LangRoom, TheBackKeyOrTheCancelButtonStopsADownload) {
+  struct Case {
+    const char* current;
+    bool key;
+    const char* dialog;  // what stands over the tiles afterwards
+  };
+  const Case cases[] = {{"XX", true, "start_lang"},
+                        {"XX", false, "start_lang"},
+                        {"en", true, ""},
+                        {"en", false, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.current) + (c.key ? " key" : " tap"));
+    LangGame g;
+    g.enter(c.current);
+    if (!g.ctl()->load) g.press_button(*g.tile("ru"));
+    ASSERT_EQ(g.ctl()->load, 1);
+    tc::Ref<obj_btn_lang_cancel> cancel = g.world().first<obj_btn_lang_cancel>();
+    ASSERT_TRUE(cancel);
+    EXPECT_DOUBLE_EQ(cancel->x, 287);
+    EXPECT_GT(cancel->y, 515) << "under the bar";
+    if (c.key)
+      g.back();
+    else
+      g.press_button(*cancel);
+    g.step(2);
+    EXPECT_EQ(g.room(), rm_langSel) << "the room stays";
+    EXPECT_EQ(g.fakes.packs->cancels, 1);
+    EXPECT_EQ(g.ctl()->load, 0);
+    EXPECT_EQ(loc_global().curr_download, "");
+    EXPECT_FALSE(g.tiles().empty());
+    EXPECT_FALSE(g.world().first<obj_btn_lang_cancel>());
+    EXPECT_EQ(g.dialog() ? g.dialog()->name : "", c.dialog);
+    EXPECT_EQ(global.current_mod, c.current);
+  }
+}
+
 // ---- notices ----
 
 TEST(LangRoom, NoticesThatDoNotConcernARunningDownloadChangeNothing) {
@@ -317,6 +471,21 @@ TEST(LangRoom, AnUpdateAsksForTheDownloadWithoutAskingForTheNetwork) {
     EXPECT_EQ(g.ctl()->load, c.load);
     EXPECT_EQ(g.tiles().empty(), c.load == 1);
   }
+}
+
+TEST(LangRoom, AReadyLanguageChosenInsteadOfTheUpdateSettlesIt) {
+  LangGame g;
+  g.fakes.packs->download_reply = R"({"r":"error"})";  // the update does not start
+  g.fakes.packs->ready_codes = {"fr"};
+  global.update_lang = 1;
+  g.enter("de", /*from_parents=*/false);
+  ASSERT_EQ(g.fakes.packs->downloads_asked.size(), 1u);
+  g.press_button(*g.tile("fr"));
+  g.step();
+  ASSERT_EQ(g.room(), rm_menu);
+  EXPECT_EQ(global.update_lang, 0);
+  g.enter("fr");
+  EXPECT_EQ(g.fakes.packs->downloads_asked.size(), 1u) << "a later visit fetches nothing";
 }
 
 // ---- the "start_lang" dialog ----
@@ -403,7 +572,7 @@ TEST(LangRoom, BackActsOnlyWhenTheCurrentLanguageIsReady) {
   const Case cases[] = {{"en", R"({"r":"not_ready"})", true},
                         {"de", kReady, true},
                         {"de", R"({"r":"not_ready"})", false},
-                        {"de", R"({ "r": "ready" })", false}};
+                        {"de", R"({ "r": "ready" })", true}};
   for (const Case& c : cases) {
     for (bool key : {false, true}) {
       LangGame g;
@@ -439,6 +608,23 @@ TEST(LangRoom, BackDuringADownloadOfAReadyLanguageCancelsItAndEmptiesCurrDownloa
   EXPECT_EQ(global.current_mod, "de");
 }
 
+TEST(LangRoom, BackLeadsToTheMenuWhenTheRoomWasEnteredFromStartUp) {
+  for (bool key : {false, true}) {
+    SCOPED_TRACE(key ? "key" : "tap");
+    LangGame g;
+    g.fakes.packs->ready_codes = {"de"};
+    g.enter("de", /*from_parents=*/false);
+    tc::Ref<obj_btn_loc_back> back = g.world().first<obj_btn_loc_back>();
+    ASSERT_TRUE(back);
+    if (key)
+      g.back();
+    else
+      g.press_button(*back);
+    g.step(2);
+    EXPECT_EQ(g.room(), rm_menu) << "never the parents' area without its gate";
+  }
+}
+
 TEST(LangRoom, NoBackButtonBeforeALanguageWasChosen) {
   LangGame g;
   g.fakes.os->language = "eo";
@@ -459,6 +645,11 @@ TEST(LangRoom, TheLanguageButtonOpensTheRoomAndShowsTheLanguageLabel) {
   g.press_button(*b);
   g.step();
   EXPECT_EQ(g.room(), rm_langSel);
+  // Whoever came from the parents' area goes back there.
+  g.press_button(*g.world().first<obj_btn_loc_back>());
+  g.step();
+  EXPECT_EQ(g.room(), rm_parental);
+  EXPECT_EQ(loc_global().lang_from_parents, 0) << "the way back is forgotten with the room";
 }
 
 }  // namespace

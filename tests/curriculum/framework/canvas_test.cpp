@@ -126,13 +126,72 @@ TEST_F(Canvas, RestartClosesTowardsTheSameRoomDroppingTheGamesProgress) {
   EXPECT_EQ(g.controller<obj_test_short_contr>()->items[0]->mt_enable, 1);
 }
 
-TEST_F(Canvas, RestartDropsEveryQueueEntryOfTheShort) {
+TEST_F(Canvas, RestartDropsOnlyTheQueueEntryTheChoiceTook) {
   g.start(rm_short(kTestShort));
   finish_game();
+  // The game stands twice in the rotation; the choice took the entry nearest the end.
   global.shorts_map.mini_games_list_shuff = {kTestShort, kOtherTestShort, kTestShort};
   g.save_record();
   press(*g.first<obj_shorts_restart_game_btn>());
-  EXPECT_EQ(global.shorts_map.mini_games_list_shuff, std::vector<int>{kOtherTestShort});
+  EXPECT_EQ(global.shorts_map.mini_games_list_shuff,
+            (std::vector<int>{kTestShort, kOtherTestShort}));
+}
+
+// The frames from a closing's start to its room change, measured on a restart.
+int closing_frames(FrameworkGame& g, obj_btn& restart) {
+  g.tap_on(static_cast<tc::Touchable&>(restart));
+  int n = 0;
+  const uint64_t serial = g.controller()->serial();
+  while (g.controller() && g.controller()->serial() == serial && n < 600) {
+    g.step();
+    ++n;
+  }
+  return n;
+}
+
+TEST_F(Canvas, BackKeyOnTheClosingsLastFrameLeavesForTheMenuAndKeepsOnlyOneEnd) {
+  g.world().add_room(tc::Room{"rm_short_41", rm_short(41), 575, 1024, [] { setup_view(); }});
+  g.start(rm_short(8));
+  finish_game();
+  const int frames = closing_frames(g, *g.first<obj_shorts_restart_game_btn>());
+  ASSERT_LT(frames, 600);
+  global.shorts_map.mini_games_list_shuff = {kOtherTestShort};
+  g.save_record();
+  finish_game();
+
+  g.tap_on(static_cast<tc::Touchable&>(*g.first<obj_shorts_next_game_btn>()));
+  g.step(frames - 1);
+  ASSERT_EQ(g.world().current_room(), rm_short(8));
+  ASSERT_EQ(g.canvas()->finish, 1) << "the closing is in its last animation";
+  g.key_down(tc::kKeyBack);
+  g.step();
+  g.key_up(tc::kKeyBack);
+  ASSERT_TRUE(g.step_until_room(rm_menu, 5)) << "the back key's way out stands";
+  EXPECT_EQ(g.analytics_count("shorts", R"({"game_dumps":{"test_short":"end"}})"), 1);
+  std::optional<ShortsMap> saved = g.saved_record();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->mini_games_list_shuff, (std::vector<int>{kOtherTestShort, 41}));
+}
+
+TEST_F(Canvas, OnceTheCanvasClosesTheOtherPanelButtonAndTheRestartsBackDoNothing) {
+  g.start(rm_short(kTestShort));
+  finish_game();
+  global.shorts_map.mini_games_list_shuff = {kOtherTestShort};
+  g.save_record();
+  press(*g.first<obj_shorts_next_game_btn>());
+  ASSERT_EQ(g.canvas()->state, 2);
+  g.first<obj_shorts_restart_game_btn>()->event_user(kBtnAction);
+  EXPECT_EQ(g.canvas()->act, "game_end");
+  EXPECT_EQ(global.is_game_restart, 0);
+  ASSERT_TRUE(g.step_until_room(rm_short(kOtherTestShort), 300));
+
+  // A restart's closing: the game's progress is already dropped, so back saves nothing.
+  finish_game();
+  press(*g.first<obj_shorts_restart_game_btn>());
+  const std::optional<ShortsMap> before = g.saved_record();
+  g.first<obj_short_btn_back>()->event_user(kBtnAction);
+  EXPECT_EQ(g.world().pending_room(), tc::kNoRoom);
+  EXPECT_EQ(g.saved_record(), before);
 }
 
 TEST_F(Canvas, EndOfShort8QueuesShort41InTheIntroducedColour) {

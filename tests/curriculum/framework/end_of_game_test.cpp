@@ -185,6 +185,17 @@ TEST_F(EndPanel, RepeatTaskButtonIgnoresPressesDuringALineAndAfterTheEnd) {
   EXPECT_EQ(repeat->btn_frozen, 0) << "no press once the game is over";
 }
 
+TEST_F(EndPanel, ASecondGameOverChangesNothing) {
+  end_game();
+  const ShortsMap once = global.shorts_map;
+  const double panel_y = g.panel()->y;
+  ASSERT_NE(once.colors, g.saved_record()->colors) << "the first one moved the progress";
+  end_game();
+  EXPECT_EQ(global.shorts_map, once) << "the progress moves once";
+  g.step();
+  EXPECT_DOUBLE_EQ(g.panel()->y, panel_y - 10);
+}
+
 TEST_F(EndPanel, BackAfterTheEndSavesAndReportsAndCountsTheFirstPlay) {
   obj_metric_control* m = tc::create<obj_metric_control>(0, 0).get();
   m->shorts_first_play = 1;

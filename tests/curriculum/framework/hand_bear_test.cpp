@@ -219,7 +219,10 @@ TEST_F(HandBear, HideHelpStopsTheLinesRetiresTheRepeatButtonAndRemovesBoth) {
   EXPECT_DOUBLE_EQ(repeat->x, 505 - global.view_x) << "slid in";
   call_short_help_hand("hint", 300, 500);
   ASSERT_EQ(g.world().count(obj_fsnd::kind_info()), 1);
+  ASSERT_GE(music_gain(), 0) << "needs the built background music";
+  ASSERT_DOUBLE_EQ(music_gain(), 0.2);
   hide_help();
+  EXPECT_DOUBLE_EQ(music_gain(), 1) << "the hand's line will never call it back up";
   EXPECT_EQ(g.hand(), nullptr);
   EXPECT_EQ(g.bear(), nullptr);
   EXPECT_EQ(repeat->mt_enable, 0);

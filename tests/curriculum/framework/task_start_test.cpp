@@ -53,9 +53,14 @@ TEST_P(TaskStarts, AlarmEightDoesWhatItsFormAndTheFlagsSay) {
   EXPECT_EQ(g.hand()->talk_end_bear == 1, k.bear_goes);
   if (k.form == TaskStart::task_line) {
     // The end of the task line lets the bear go and brings the repeat-task button.
-    ASSERT_TRUE(g.step_until([&] { return repeat->intro_fin == 1; }, 90));
-    EXPECT_EQ(g.hand()->talk_end_bear, 1);
+    ASSERT_TRUE(
+        g.step_until([&] { return g.world().count(obj_fsnd::kind_info()) == 0; }, 90));
+    EXPECT_EQ(repeat->intro_fin, 1);
     EXPECT_EQ(repeat->mt_enable, 1);
+    // The bear takes the signal as it leaves, so either it is still there or the bear goes.
+    const obj_shorts_bear* b = g.bear();
+    EXPECT_TRUE(g.hand()->talk_end_bear == 1 || !b || b->state == 1 || b->state == 3 ||
+                b->state == -1);
   }
 }
 
@@ -70,6 +75,27 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{TaskStart::direct, false, true, false, false, false, true, false},
         StartCase{TaskStart::unconditional, true, true, false, true, false, true, true},
         StartCase{TaskStart::none, false, false, false, false, false, false, false}));
+
+TEST(TaskLineStart, ATaskLineRefusedForALouderLineStillBringsTheRepeatButton) {
+  FrameworkGame g;
+  g.add_short(kTestShort, obj_test_short_contr::kind_info());
+  g.record_lines();
+  g.start(rm_short(kTestShort));
+  auto* c = g.controller<obj_test_short_contr>();
+  c->task_start = TaskStart::task_line;
+  c->task_line = "task";
+  c->intro_line = "";
+  ASSERT_TRUE(g.step_until_open());
+  g.step();
+  ASSERT_TRUE(snd_lfplay("louder", 5));
+  c->alarm[kAlarmTaskStart] = 1;
+  g.step();
+  auto* repeat = g.first<obj_shorts_repeat_task_btn>();
+  EXPECT_EQ(repeat->intro_fin, 1);
+  EXPECT_EQ(repeat->mt_enable, 1);
+  EXPECT_EQ(g.hand()->talk_end_bear, 1);
+  EXPECT_EQ(c->enabled_calls, 1) << "the rest of the start goes on as ever";
+}
 
 class IdleHint : public ::testing::Test {
  protected:

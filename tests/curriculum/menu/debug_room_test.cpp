@@ -7,6 +7,7 @@
 #include "curriculum/colour_table.h"
 #include "curriculum/short_buttons.h"
 #include "platform/input/input.h"
+#include "platform/runtime/log.h"
 #include "tests/curriculum/menu/menu_fixture.h"
 
 namespace game {
@@ -121,7 +122,7 @@ TEST(DebugRoom, ButtonsAreTintedByTheirPlaceInTheGame) {
   }
 }
 
-TEST(DebugRoom, OnlyGame53GetsAPartnerColourAndTheRestartFlagStays) {
+TEST(DebugRoom, OnlyGame53GetsAPartnerColourTheRestartFlagStaysAndTheGameIsNoted) {
   struct Case {
     int game;
     int colour;
@@ -137,11 +138,13 @@ TEST(DebugRoom, OnlyGame53GetsAPartnerColourAndTheRestartFlagStays) {
     global.short_color = c.colour;
     global.short_second_color = kRed;
     global.is_game_restart = 1;
+    global.short_game_num = 21;
     g.go(rm_sdebug);
     g.step();
     press_button(g, *grid(g)[c.game]);
     g.step();
     EXPECT_EQ(g.world().current_room(), rm_short(c.game));
+    EXPECT_EQ(global.short_game_num, c.game) << "a restart takes this game's entry";
     EXPECT_NE(std::find(c.partners.begin(), c.partners.end(), global.short_second_color),
               c.partners.end())
         << global.short_second_color;
@@ -201,6 +204,7 @@ TEST(DebugRoom, SpaceOpensItFromAnyRoomOnTheDesktopOnly) {
   for (int os : {0, 4}) {
     SCOPED_TRACE(os);
     MenuGame g(ShellOptions{.os_type = os});
+    g.go(rm_menu);
     g.go(rm_short(8));
     g.key_down(tc::kKeySpace);
     g.step(2);
@@ -210,8 +214,34 @@ TEST(DebugRoom, SpaceOpensItFromAnyRoomOnTheDesktopOnly) {
   }
 }
 
+TEST(DebugRoom, SpaceBeforeTheMenusFirstVisitDoesNothingAndTheProgressFileStays) {
+  MenuGame g(ShellOptions{.os_type = 0});
+  // A child's progress from an earlier run.
+  ShortsMap played = fresh_shorts_map();
+  played.colors[3].col_learn_prog = 0.5;
+  ASSERT_TRUE(g.maps().save(kShortsMapFile, to_map(played)));
+  ASSERT_TRUE(g.maps().save(kShortsMapFile, to_map(played)));
+  g.go(rm_short(8));
+  tc::LogCapture log;
+  g.key_down(tc::kKeySpace);
+  g.step(2);
+  g.key_up(tc::kKeySpace);
+  g.step();
+  EXPECT_EQ(g.world().current_room(), rm_short(8));
+  EXPECT_EQ(log.count("debug room"), 1);
+  // Even a game that saves what it holds before the menu has read the record writes nothing.
+  GameProgressFile progress;
+  ShortsMap unread;
+  EXPECT_FALSE(save_shorts_map(unread, progress.file()));
+  EXPECT_EQ(g.saved_record(), played);
+  auto backup = g.maps().load_backup(kShortsMapFile);
+  ASSERT_TRUE(backup);
+  EXPECT_EQ(*backup, to_map(played));
+}
+
 TEST(DebugRoom, SpaceInAFrozenFrameStillLeavesTheWayBackToTheMenu) {
   MenuGame g(ShellOptions{.os_type = 0, .window_w = 575});
+  g.go(rm_menu);
   g.go(rm_short(8));
   // A canvas transition has frozen the touch pool.
   g.pool->mt_freeze = 1;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "curriculum/short_globals.h"
 #include "curriculum/short_hand_help.h"
 #include "platform/motion/path.h"
@@ -53,6 +55,24 @@ TEST(ExtraGames, TheFileIsCreatedWithNineGamesAtZero) {
   EXPECT_EQ((*stored)["cur_extra"], "game1");
   for (int i = 1; i <= 9; ++i) EXPECT_EQ((*stored)["game" + std::to_string(i)], 0) << i;
   EXPECT_EQ(menu_global().extra_map, *stored);
+}
+
+TEST(ExtraGames, AStoredCountOutOfRangeIsClampedBeforeItIsCountedOn) {
+  MenuGame g;
+  g.go(rm_menu);
+  g.menu()->event_user(2);
+  const struct {
+    const char* stored;
+    int after;
+  } cases[] = {{"2147483647", INT_MAX}, {"1e300", INT_MAX}, {"-1e300", 1}, {"3", 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    tc::Map m = *g.maps().load(kExtraGamesFile);
+    m["game2"] = tc::Map::parse(c.stored);
+    ASSERT_TRUE(g.maps().save(kExtraGamesFile, m));
+    extra_progress_change("game2");
+    EXPECT_EQ((*g.maps().load(kExtraGamesFile))["game2"], c.after);
+  }
 }
 
 TEST(ExtraGames, TheRoomLaysOutNineCartridgesOverTheConsole) {

@@ -6,6 +6,7 @@
 #include "curriculum/menu_buttons.h"
 #include "curriculum/rainbow.h"
 #include "curriculum/sheep.h"
+#include "platform/runtime/log.h"
 #include "shell/dialog.h"
 #include "shell/services.h"
 #include "shell/sprites.h"
@@ -130,6 +131,20 @@ TEST(Menu, AGameWithoutARoomKeepsThePlayButtonInTheMenu) {
   EXPECT_EQ(cap.count("menu: game 30 has no room; the play button stays in the menu"), 1);
 }
 
+TEST(Menu, APlayButtonWhosePictureIsMissingStillStartsTheGame) {
+  MenuGame g;
+  g.go(rm_menu);
+  auto play = g.play();
+  ASSERT_TRUE(play);
+  // What a failed load leaves behind.
+  play->sprite_index = fallback_picture();
+  const int target = play->rm_short;
+  ASSERT_NE(target, rm_menu);
+  g.tap(0, play->x - 40, play->y - 40);
+  g.step(10);
+  EXPECT_EQ(g.world().current_room(), target);
+}
+
 TEST(Menu, ThePlayButtonMovesTheFirstPlayStateOnAndWritesItAtOnce) {
   MenuGame g;
   // Presses in this run, then in a later run that reads the state back.
@@ -219,6 +234,8 @@ TEST(Menu, TheCornerButtonsGoWhereTheirRoomsAreAndNowhereElse) {
   }
   g.add_room("rm_parental", rm_parental, [] { setup_view(); });
   g.add_room("rm_parental_info", rm_parental_info, [] { setup_view(); });
+  // A gate that a grown-up always passes at once.
+  set_parental_gate_opener([](tc::InstRef who, int ev) { tc::world().event_user(who, ev); });
   const std::pair<const char*, int> to[] = {{"obj_btnParental", rm_parental},
                                             {"obj_btnInfo", rm_parental_info}};
   for (auto [kind, room] : to) {
@@ -229,6 +246,20 @@ TEST(Menu, TheCornerButtonsGoWhereTheirRoomsAreAndNowhereElse) {
     g.step(10);
     EXPECT_EQ(g.world().current_room(), room);
   }
+  set_parental_gate_opener({});
+}
+
+TEST(Menu, WithoutAGateTheParentsButtonStaysShut) {
+  MenuGame g;
+  g.add_room("rm_parental", rm_parental, [] { setup_view(); });
+  set_parental_gate_opener({});
+  g.go(rm_menu);
+  auto b = g.world().first<obj_btnParental>();
+  tc::LogCapture log;
+  g.tap(0, b->x, b->y);
+  g.step(10);
+  EXPECT_EQ(g.world().current_room(), rm_menu);
+  EXPECT_EQ(log.count("no parental gate"), 1);
 }
 
 TEST(Menu, TheParentsButtonAsksTheGateAndGoesOnOnlyAtItsSuccess) {

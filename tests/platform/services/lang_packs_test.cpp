@@ -95,6 +95,7 @@ TEST_F(LangPacksTest, EachBrokenSourceEndsInOneErrorWithNothingReady) {
   struct Case {
     const char* what;
     std::function<void(const std::filesystem::path& repo, test::LoopbackServer&)> spoil;
+    const char* kind = kPackFailPack;  // what the player is told
   };
   const Case cases[] = {
       {"corrupt file, same size", [](auto& r, auto&) {
@@ -110,8 +111,11 @@ TEST_F(LangPacksTest, EachBrokenSourceEndsInOneErrorWithNothingReady) {
        }},
       {"missing manifest", [](auto& r, auto&) { std::filesystem::remove(r / "de/manifest.json"); }},
       {"missing file", [](auto& r, auto&) { std::filesystem::remove(r / "de/parent_corner.ogg"); }},
-      {"server error on a file", [](auto&, auto& s) { s.fail("/de/shorts_inspiration_1.ogg", 500); }},
-      {"server error on the manifest", [](auto&, auto& s) { s.fail("/de/manifest.json", 503); }},
+      {"server error on a file", [](auto&, auto& s) { s.fail("/de/shorts_inspiration_1.ogg", 500); },
+       kPackFailNetwork},
+      {"server error on the manifest", [](auto&, auto& s) { s.fail("/de/manifest.json", 503); },
+       kPackFailNetwork},
+      {"file refused", [](auto&, auto& s) { s.fail("/de/parent_corner.ogg", 403); }},
       {"manifest not JSON", [](auto& r, auto&) { spit(r / "de/manifest.json", "{nope"); }},
       {"manifest of another language", [](auto& r, auto&) {
          make_pack(r, "fr", kDe);
@@ -144,12 +148,43 @@ TEST_F(LangPacksTest, EachBrokenSourceEndsInOneErrorWithNothingReady) {
     auto st = n.statuses();
     ASSERT_FALSE(st.empty());
     EXPECT_EQ(st.back(), "error");
+    EXPECT_EQ(n.get().back().value("kind", ""), c.kind);
     EXPECT_EQ(std::count(st.begin(), st.end(), "error"), 1);
     EXPECT_EQ(std::count(st.begin(), st.end(), "complete"), 0);
     EXPECT_EQ(p.ready("de"), kNotReady);
     EXPECT_FALSE(std::filesystem::exists(p.packs_dir() / "de"));
     EXPECT_FALSE(std::filesystem::exists(p.packs_dir() / ".staging-de"));
     EXPECT_FALSE(std::filesystem::exists(s.path() / "escape.ogg"));
+  }
+}
+
+TEST_F(LangPacksTest, AStalledOrTricklingTransferFailsAsANetworkError) {
+  struct Case {
+    const char* what;
+    void (test::LoopbackServer::*fault)(const std::string&);
+    StallLimits limits;
+  };
+  // The limits shortened from a minute and half a minute to a second or two.
+  const Case cases[] = {
+      {"a file that never ends", &test::LoopbackServer::stall, {1500, 1, 30}},
+      {"a server sending 1 KB a second", &test::LoopbackServer::trickle, {60000, 2048, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir r;
+    make_pack(r.path(), "de", kDe);
+    test::LoopbackServer server(r.path());
+    (server.*c.fault)("/de/parent_corner.ogg");
+    TempDir s;
+    Notices n;
+    DownloadingLangPacks p(s.path(), server.base(), {"de"}, false, n.sink());
+    p.set_stall_limits(c.limits);
+    ASSERT_EQ(p.download("de"), kStart);
+    p.wait();
+    ASSERT_FALSE(n.get().empty());
+    EXPECT_EQ(n.get().back().value("status", ""), "error");
+    EXPECT_EQ(n.get().back().value("kind", ""), kPackFailNetwork);
+    EXPECT_EQ(p.ready("de"), kNotReady);
   }
 }
 
@@ -263,7 +298,20 @@ TEST_F(LangPacksTest, OfflineStartsThenReportsError) {
   ASSERT_EQ(packs->download("de"), kStart);
   packs->wait();
   EXPECT_EQ(notices.statuses(), std::vector<std::string>{"error"});
+  EXPECT_EQ(notices.get().back().value("kind", ""), kPackFailNetwork);
   EXPECT_EQ(packs->ready("de"), kNotReady);
+}
+
+TEST_F(LangPacksTest, APackTheDeviceCannotStoreFailsAsADiskError) {
+  make_pack(repo.path(), "de", kDe);
+  // Where the packs folder should stand, a file: nothing can be stored under it.
+  spit(save.path() / "packs", "not a folder");
+  open(file_base());
+  ASSERT_EQ(packs->download("de"), kStart);
+  packs->wait();
+  ASSERT_FALSE(notices.get().empty());
+  EXPECT_EQ(notices.get().back().value("status", ""), "error");
+  EXPECT_EQ(notices.get().back().value("kind", ""), kPackFailDisk);
 }
 
 TEST_F(LangPacksTest, BadBaseAddressStartsNothing) {

@@ -47,6 +47,11 @@ void LoopbackServer::stall(const std::string& path) {
   stall_[path] = true;
 }
 
+void LoopbackServer::trickle(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  trickle_[path] = true;
+}
+
 int LoopbackServer::requests(const std::string& path) {
   std::lock_guard lock(mutex_);
   return counts_[path];
@@ -92,11 +97,13 @@ void LoopbackServer::handle(int client) {
   line >> method >> path;
   int status = 0;
   bool stall = false;
+  bool trickle = false;
   {
     std::lock_guard lock(mutex_);
     ++counts_[path];
     if (fail_.count(path)) status = fail_[path];
     stall = stall_.count(path) > 0;
+    trickle = trickle_.count(path) > 0;
   }
   std::string body;
   if (status == 0) {
@@ -114,6 +121,18 @@ void LoopbackServer::handle(int client) {
                      "\r\nConnection: close\r\n\r\n";
   if (status != 200) {
     send_all(client, head);
+    return;
+  }
+  if (trickle) {
+    send_all(client, head);
+    for (size_t at = 0; at < body.size(); at += 100) {
+      pollfd fds[2] = {{client, POLLIN, 0}, {stop_pipe_[0], POLLIN, 0}};
+      if (::poll(fds, 2, 100) != 0) {
+        if (fds[1].revents) return;
+        if (fds[0].revents && ::recv(client, buf, sizeof buf, 0) <= 0) return;
+      }
+      if (!send_all(client, body.substr(at, 100))) return;
+    }
     return;
   }
   if (!stall) {

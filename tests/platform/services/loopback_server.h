@@ -23,6 +23,9 @@ class LoopbackServer {
   // Sends the headers and the first half of `path`, then holds the connection open
   // until the client goes away or the server stops.
   void stall(const std::string& path);
+  // Sends the headers, then `path` 100 bytes every 100 ms (1 KB/s) until the client goes
+  // away or the server stops.
+  void trickle(const std::string& path);
   int requests(const std::string& path);
   // True once some request for `path` has been answered in part (for stalled paths).
   bool stalled_now() const { return stalled_now_; }
@@ -39,6 +42,7 @@ class LoopbackServer {
   std::mutex mutex_;
   std::map<std::string, int> fail_;
   std::map<std::string, bool> stall_;
+  std::map<std::string, bool> trickle_;
   std::map<std::string, int> counts_;
   std::atomic<bool> stalled_now_{false};
 };

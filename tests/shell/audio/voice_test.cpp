@@ -102,9 +102,11 @@ TEST_F(Voice, PriorityDropsEqualAndCutsLower) {
   tc::Ref<obj_fsnd> a = snd_lfplay("line_2s", 2, first, 1);
   g.step(5);
 
-  // Equal priority: dropped, never calls back.
+  // Equal priority: dropped, and it calls back at once, as a finished line does.
   tc::Ref<Listener> dropped = g.listener();
   EXPECT_FALSE(snd_lfplay("line_1s", 2, dropped, 1));
+  ASSERT_EQ(dropped->heard.size(), 1u);
+  EXPECT_EQ(dropped->heard[0].first, 1);
   // Higher: the old line is cut and calls back in the next frame; the new one plays.
   tc::Ref<obj_fsnd> b = snd_lfplay("line_1s", 3, second, 1);
   ASSERT_TRUE(b);
@@ -115,7 +117,7 @@ TEST_F(Voice, PriorityDropsEqualAndCutsLower) {
   EXPECT_TRUE(tc::approx_eq(g.group0(), 0.5)) << "the new line still speaks";
   g.step(80);
   EXPECT_EQ(second->heard.size(), 1u);
-  EXPECT_TRUE(dropped->heard.empty());
+  EXPECT_EQ(dropped->heard.size(), 1u) << "once only";
 }
 
 TEST_F(Voice, PostDelayHoldsCallbackAndStillBlocks) {
@@ -165,7 +167,19 @@ TEST_F(Voice, CallbackFromInsideAnImmediateCallbackMeetsTheRecord) {
   };
   snd_lfplay("named", 2, l, 1);
   EXPECT_FALSE(inner_played);
-  ASSERT_EQ(l->heard.size(), 1u);
+  // The inner line, refused, calls back as a finished one would.
+  ASSERT_EQ(l->heard.size(), 2u);
+  EXPECT_EQ(l->heard[1].first, 2);
+}
+
+TEST_F(Voice, ALineRefusedInsideTheCallbackOfARefusedLineEndsTheChain) {
+  tc::Ref<obj_fsnd> playing = snd_lfplay("line_2s", 5);
+  ASSERT_TRUE(playing);
+  tc::Ref<Listener> l = g.listener();
+  // A listener that asks for its line again whenever one ends would call itself for ever.
+  l->on_event = [&](int ev) { snd_lfplay("line_1s", 2, l, ev); };
+  snd_lfplay("line_1s", 2, l, 1);
+  EXPECT_EQ(l->heard.size(), 1u);
 }
 
 TEST_F(Voice, CallbackToAKindReachesEveryInstance) {

@@ -58,9 +58,11 @@ TEST(Startup, RoutesBySavedLanguageAndPackReadiness) {
       {"en", {}, R"({"r":"not_ready"})", rm_menu, 0, false},
       {"de", {"de"}, R"({"r":"not_ready"})", rm_menu, 0, true},
       {"de", {}, R"({"r":"not_ready"})", rm_langSel, 1, true},
-      {"de", {}, "not json at all", rm_menu, 0, true},
-      {"de", {}, R"({"r":"busy"})", rm_menu, 0, true},
-      {"de", {}, R"(["not_ready"])", rm_menu, 0, true},
+      // Only a reply that says ready lets the saved language's voice be trusted.
+      {"de", {}, "not json at all", rm_langSel, 1, true},
+      {"de", {}, R"({"r":"busy"})", rm_langSel, 1, true},
+      {"de", {}, R"(["ready"])", rm_langSel, 1, true},
+      {"de", {}, R"({ "r" : "ready" })", rm_menu, 0, true},
       // A code that could reach into a path reads as never chosen.
       {"../x", {}, R"({"r":"not_ready"})", rm_langSel, 0, false},
   };

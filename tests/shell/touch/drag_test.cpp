@@ -12,9 +12,17 @@ namespace {
 class CountingDrag : public obj_drag {
  public:
   int moves = 0;
+  int drops = 0;
   void on_user(int n) override {
     obj_drag::on_user(n);
     if (n == kDragMoved) ++moves;
+  }
+  // A drop rule that puts the object back in play, as many games' do.
+  void on_mt_global_release() override {
+    if (md != 1) return;
+    obj_drag::on_mt_global_release();
+    ++drops;
+    mt_enable = 1;
   }
 };
 
@@ -44,6 +52,39 @@ TEST(DragBase, FollowsTheTouchWithItsGrabOffsetUntilReleased) {
   g.move(0, 100, 400);
   g.step();
   EXPECT_DOUBLE_EQ(g.d->x, 297.5);
+}
+
+TEST(DragBase, DisabledWhileHeldItIsLetGoAtOnceAndNeverFollowsALaterTouch) {
+  DragGame g;
+  g.press(0, 297.5, 610);
+  g.step();
+  g.move(0, 307.5, 650);
+  g.step();
+  ASSERT_EQ(g.d->md, 1);
+  // The game takes it out of play while the finger is still down.
+  g.d->mt_enable = 0;
+  g.move(0, 320, 660);
+  g.step();
+  EXPECT_EQ(g.d->md, 0);
+  EXPECT_EQ(g.d->drops, 1) << "its drop rules ran as for a lift";
+  EXPECT_EQ(g.d->mt_enable, 0) << "it stays out of play until the game brings it back";
+  EXPECT_EQ(g.d->mt_devId_p, -1);
+  const double x = g.d->x, y = g.d->y;
+  g.release(0, 320, 660);
+  g.step();
+  EXPECT_EQ(g.d->drops, 1) << "the finger's lift is not a second drop";
+
+  // Back in play, a touch far away neither drags it nor reaches it.
+  g.d->mt_enable = 1;
+  g.press(0, 100, 350);
+  g.step();
+  g.move(0, 120, 380);
+  g.step();
+  EXPECT_EQ(g.d->md, 0);
+  EXPECT_DOUBLE_EQ(g.d->x, x);
+  EXPECT_DOUBLE_EQ(g.d->y, y);
+  g.release(0, 120, 380);
+  g.step();
 }
 
 TEST(DragBase, StaysInsideTheSceneSquare) {

@@ -120,6 +120,21 @@ TEST(TouchPool, DisabledInstancesAreLeftOutAndPressFallsThrough) {
   EXPECT_EQ(below->heard, (Heard{"press@0", "release", "grelease"}));
 }
 
+TEST(TouchPool, AFallbackPictureStillGivesATouchBoxOfAChildsFingertip) {
+  TouchGame g;
+  auto missing = g.probe(200, 500, 0);
+  missing->sprite_index = tc::renderer().fallback_picture();
+  auto tiny = g.probe(400, 500, 0);
+  tiny->sprite_index = box_picture(8, 8);
+  // 47 units off the centre on both axes: inside 96 x 96, far outside either picture.
+  g.tap(0, 247, 547);
+  g.tap(0, 447, 547);
+  EXPECT_EQ(missing->heard, (Heard{"press@0", "release", "grelease"}));
+  EXPECT_TRUE(tiny->heard.empty()) << "a real small picture keeps its own box";
+  g.tap(0, 250, 500);
+  EXPECT_EQ(missing->heard.size(), 3u) << "not beyond 48 units";
+}
+
 TEST(TouchPool, PressOnNothingHasNoEffect) {
   TouchGame g;
   auto a = g.probe(200, 500, 0);
