@@ -20,6 +20,8 @@
 #include "game/rooms.h"
 #include "platform/gfx/gl_renderer.h"
 #include "platform/gfx/renderer.h"
+#include "platform/input/attach.h"
+#include "platform/input/input.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/world.h"
 #include "shell/metrics.h"
@@ -61,6 +63,12 @@ struct GameRun {
     enter(game::rm_short(n));
     for (int i = 0; i < 900 && !(canvas() && canvas()->state == 1); ++i) world.step_frame();
     for (int i = 0; i < 120; ++i) world.step_frame();
+  }
+  // Fingers reach the game through the process's input state, as the program's own do. A
+  // finger a former run in the same process left down must not stay down.
+  void take_input() {
+    input().reset();
+    attach_input(world, input());
   }
   // Every frame from now on is drawn for real. False when there is no GL context to draw
   // into (the run then draws nothing, whatever the policy).

@@ -7,8 +7,6 @@
 
 #include "bench/game_run.h"
 #include "bench/short_frame.h"
-#include "platform/input/attach.h"
-#include "platform/input/input.h"
 #include "shorts/short_32/short_32.h"
 #include "shorts/short_32/slingshot.h"
 
@@ -19,10 +17,9 @@ using tc::bench::GameRun;
 using tc::bench::measure_frames;
 using tc::bench::TempSave;
 
-// Fingers reach the game through the input state, as the program's own do; until the
-// canvas has opened.
+// Until the canvas has opened.
 void open_short(GameRun& run, int number) {
-  tc::attach_input(run.world, tc::input(), nullptr);
+  run.take_input();
   run.enter(game::rm_short(number));
   for (int i = 0; i < 60 * 30 && !(run.canvas() && run.canvas()->state == 1); ++i)
     run.world.step_frame();

@@ -1,86 +1,61 @@
 // One drawn frame of the vinaigrette in play on the program's own platform (headless GL at
 // 576 x 1024, loopback audio, a fresh save folder): the six foods on their own tracks, the
-// bowl and the swatch, the kitchen's ambience playing. Beside it, the baselines measured in the same run:
-// one frame of an empty room on the same platform, and one frame of the sheep and wolves
-// (short 13), a built short with a full scene.
+// bowl and the swatch, the kitchen's ambience playing; beside it the same frame's logic alone
+// (no draw passes). The baselines measured in the same run, drawn: one frame of an empty room
+// on the same platform, and one frame of the sheep and wolves (short 13), a built short with a
+// full scene.
 #include <benchmark/benchmark.h>
 
-#include "app/platform.h"
-#include "bench/headless_run.h"
-#include "curriculum/short_globals.h"
-#include "curriculum/short_rooms.h"
-#include "curriculum/shorts_map.h"
-#include "game/colours.h"
-#include "game/globals.h"
-#include "game/rooms.h"
-#include "platform/input/attach.h"
-#include "platform/input/input.h"
-#include "platform/runtime/log.h"
-#include "platform/runtime/world.h"
-#include "shell/room_table.h"
-#include "shell/rooms.h"
-#include "shell/touch_pool.h"
+#include "bench/game_run.h"
+#include "bench/short_frame.h"
 #include "shorts/short_37/short_37.h"
 
 namespace {
 
-using tc::bench::headless_options;
+using tc::bench::Frame;
+using tc::bench::GameRun;
+using tc::bench::measure_frames;
 using tc::bench::TempSave;
 
-struct ShortRun {
-  ShortRun(const std::filesystem::path& save, int room) : platform(headless_options(save)) {
-    game::reset_globals();
-    game::reset_framework_globals();
-    game::global.current_mod = "en";
-    game::global.shorts_map = game::fresh_shorts_map();
-    game::global.short_color = game::kBlue;
-    game::global.short_color_name = "blue";
-    platform.attach(world);
-    // Every frame drawn, as a window shows it: headless runs otherwise draw only frames read.
-    platform.renderer().set_frame_policy(tc::FramePolicy::every_frame);
-    // The input is the process's own: a finger a former run left down must not stay down.
-    tc::input().reset();
-    tc::attach_input(world, tc::input());
-    game::add_shell_rooms(world);
-    game::add_short_rooms(world);
-    world.add_room(tc::Room{"rm_boot", 1, 575, 1024, [] { tc::create<game::obj_mtPool>(0, 0, -1); }});
-    world.start(1);
-    if (room >= 0) {
-      world.goto_room(room);
-      // Past the canvas's opening and the task start: the foods take taps.
-      for (int i = 0; i < 60 * 12; ++i) world.step_frame();
-    }
-  }
-  tc::Platform platform;
-  tc::World world;
-};
-
-void BM_EmptyRoomFrame(benchmark::State& state) {
-  tc::set_log_to_stderr(false);
-  TempSave save;
-  ShortRun run(save.path(), -1);
-  for (auto _ : state) run.world.step_frame();
+// A run whose fingers come from the input state, entered into a room (none: the plain room it
+// starts in) and played past the canvas's opening and the intro: the scene is in play.
+void open_room(GameRun& run, int room) {
+  run.take_input();
+  if (room < 0) return;
+  run.enter(room);
+  for (int i = 1; i < 60 * 12; ++i) run.world.step_frame();
 }
 
-void BM_VinaigretteFrame(benchmark::State& state) {
-  tc::set_log_to_stderr(false);
+void BM_EmptyRoomFrame(benchmark::State& state) {
   TempSave save;
-  ShortRun run(save.path(), game::rm_short(37));
-  game::obj_short_37_chopper* p = run.world.first<game::obj_short_37_chopper>().get();
-  state.counters["touchable"] = p && p->mt_enable == 1 ? 1 : 0;
-  for (auto _ : state) run.world.step_frame();
+  GameRun run(save.path());
+  open_room(run, -1);
+  measure_frames(state, run, Frame::drawn);
 }
 
 void BM_SheepFrame(benchmark::State& state) {
-  tc::set_log_to_stderr(false);
   TempSave save;
-  ShortRun run(save.path(), game::rm_short(13));
-  for (auto _ : state) run.world.step_frame();
+  GameRun run(save.path());
+  open_room(run, game::rm_short(13));
+  measure_frames(state, run, Frame::drawn);
 }
+
+void Vinaigrette(benchmark::State& state, Frame kind) {
+  TempSave save;
+  GameRun run(save.path());
+  open_room(run, game::rm_short(37));
+  game::obj_short_37_chopper* p = run.world.first<game::obj_short_37_chopper>().get();
+  state.counters["touchable"] = p && p->mt_enable == 1 ? 1 : 0;
+  measure_frames(state, run, kind);
+}
+
+void BM_VinaigretteFrame(benchmark::State& state) { Vinaigrette(state, Frame::drawn); }
+void BM_VinaigretteLogicFrame(benchmark::State& state) { Vinaigrette(state, Frame::logic); }
 
 }  // namespace
 
-BENCHMARK(BM_SheepFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EmptyRoomFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_VinaigretteFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SheepFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EmptyRoomFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VinaigretteFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VinaigretteLogicFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
