@@ -150,15 +150,23 @@ int ChoicePicture::choice_at(double px, double py) const {
 }
 
 double ChoicePicture::hint_x(int k) const {
-  const double dx = k >= 1 && k <= choice_count()
-                        ? spec_->choices[static_cast<size_t>(k - 1)].hint_dx : 0;
-  return framework_global().g_x + (spec_->hint_anchor_dx + dx) * global.g_scale;
+  const double s = global.g_scale;
+  double dx = 0;
+  if (k >= 1 && k <= choice_count()) {
+    const PictureChoice& c = spec_->choices[static_cast<size_t>(k - 1)];
+    dx = c.hint_dx * (c.hint_unscaled ? 1 : s);
+  }
+  return framework_global().g_x + spec_->hint_anchor_dx * s + dx;
 }
 
 double ChoicePicture::hint_y(int k) const {
-  const double dy = k >= 1 && k <= choice_count()
-                        ? spec_->choices[static_cast<size_t>(k - 1)].hint_dy : 0;
-  return framework_global().g_y + (spec_->hint_anchor_dy + dy) * global.g_scale;
+  const double s = global.g_scale;
+  double dy = 0;
+  if (k >= 1 && k <= choice_count()) {
+    const PictureChoice& c = spec_->choices[static_cast<size_t>(k - 1)];
+    dy = c.hint_dy * (c.hint_unscaled ? 1 : s);
+  }
+  return framework_global().g_y + spec_->hint_anchor_dy * s + dy;
 }
 
 tc::HitRect ChoicePicture::mt_bbox() const {

@@ -83,6 +83,7 @@ struct PictureChoice {
   std::vector<SlotPick> slots;       // painted with the choice's colour at creation
   ChoiceRect rect;
   double hint_dx = 0, hint_dy = 0;   // from the hint anchor, times g_scale
+  bool hint_unscaled = false;        // hint_dx, hint_dy in room units at every scale
   int list_position = -1;            // its colour's place in colors_list; -1: k - 1
   std::vector<EndingStage> right;    // this choice's own endings; empty: the member's
   std::vector<EndingStage> wrong;

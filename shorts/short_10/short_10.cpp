@@ -3,8 +3,6 @@
 #include "curriculum/short_rooms.h"
 #include "game/globals.h"
 #include "platform/runtime/world.h"
-#include "platform/skeleton/skeleton_instance.h"
-#include "shell/sound.h"
 
 namespace game {
 
@@ -13,56 +11,52 @@ TC_REGISTER_KIND(obj_short_10_seeds);
 
 namespace {
 
-const ChoiceLayout kLayout{
-    -130, 200,
-    {{{-45, -70, 75, 65}, {75, -80, 195, 55}, {195, -70, 315, 65}}},
-    {{{10, 0}, {135, 0}, {255, 0}}},
-    /*first_hint_unscaled=*/true};
+// A packet: its slot, its rectangle and hint point, and its planting animation (the art
+// numbers the plantings differently from the packets), then "right" or "wrong".
+PictureChoice packet(const char* slot, ChoiceRect rect, double hint_dx, const char* planting) {
+  PictureChoice c = make_choice({exact_slot(slot)}, rect, hint_dx, 0);
+  c.right = {{planting, "snd_short_10_right"}, {"right", ""}};
+  c.wrong = {{planting, "snd_short_10_wrong"}, {"wrong", ""}};
+  return c;
+}
 
-// The planting animation of each packet: the art numbers them differently from the choices.
-const char* const kPlanting[3] = {"option_3", "option_1", "option_2"};
+PictureChoiceSpec make_spec() {
+  PictureChoiceSpec s;
+  s.name = "color_planting";
+  s.excluded = {kWhite};
+  s.intro_line = "shorts_g10_p1_";
+  s.hint_line = "shorts_g10_p2_";
+  s.start = TaskStart::task_line;
+  s.skeleton_file = "shorts/short_10/seed_11.json";
+  s.cache_name = "spr_short_10_seeds";
+  s.first_animation = "idle";
+  s.rect_anchor_dx = s.hint_anchor_dx = -130;
+  s.rect_anchor_dy = s.hint_anchor_dy = 200;
+  s.choices = {packet("slot2_0", scaled_rect(-45, 75, -70, 65), 10, "option_3"),
+               packet("slot0_0", scaled_rect(75, 195, -80, 55), 135, "option_1"),
+               packet("slot1_0", scaled_rect(195, 315, -70, 65), 255, "option_2")};
+  // The first packet's hint point sits beside the anchor in room units at every scale.
+  s.choices[0].hint_unscaled = true;
+  s.tap_sounds = {"snd_short_10_tap"};
+  // The plant keeps growing to the end of its answer; nothing is held.
+  s.hold = EndingHold::none;
+  return s;
+}
 
 }  // namespace
 
-void obj_short_10_seeds::on_create() {
-  set_up("shorts/short_10/seed_11.json", "spr_short_10_seeds", "idle");
+void obj_short_10_seeds::after_decision(int) {
+  paint({slot_prefix(right() ? "slot3" : "slot4")}, col);
+  start_ending();
 }
 
-const ChoiceLayout& obj_short_10_seeds::layout() const { return kLayout; }
-
-void obj_short_10_seeds::colour_choices(const std::vector<int>& colours) {
-  store_colours(colours);
-  if (tc::Skeleton* s = tc::skeleton_of(*this)) {
-    s->set_slot_colour("slot2_0", col_1);
-    s->set_slot_colour("slot0_0", col_2);
-    s->set_slot_colour("slot1_0", col_3);
-  }
+const PictureChoiceSpec& obj_short_10_contr::spec() const {
+  static const PictureChoiceSpec s = make_spec();
+  return s;
 }
 
-void obj_short_10_seeds::react() {
-  snd("snd_short_10_tap");
-  snd(right() ? "snd_short_10_right" : "snd_short_10_wrong");
-  if (tc::Skeleton* s = tc::skeleton_of(*this))
-    s->set_slot_colour_prefix(right() ? "slot3" : "slot4", col);
-  play_animation(*this, kPlanting[choice - 1], /*loop=*/false);
-}
-
-void obj_short_10_seeds::on_animation_end(int track, const std::string& animation) {
-  if (track != 0 || choice == 0) return;
-  if (animation == kPlanting[choice - 1]) {
-    play_animation(*this, right() ? "right" : "wrong", /*loop=*/false);
-  } else if (animation == "right" || animation == "wrong") {
-    reaction_over();
-  }
-}
-
-OnePictureMember obj_short_10_contr::member() const {
-  return {"color_planting", {kWhite}, "shorts_g10_p1_" + global.short_color_name,
-          "shorts_g10_p2_", TaskStart::task_line};
-}
-
-tc::Ref<OnePicture> obj_short_10_contr::create_picture(double px, double py) {
-  return tc::create<obj_short_10_seeds>(px, py, kPictureDepth);
+tc::Ref<ChoicePicture> obj_short_10_contr::create_picture(double px, double py, int depth) {
+  return tc::create<obj_short_10_seeds>(px, py, depth);
 }
 
 }  // namespace game

@@ -1,29 +1,24 @@
 #pragma once
 // Short 10: three seed packets on one picture; the chosen packet is planted and what grows
 // shows the chosen colour.
-#include "shorts/common/one_picture_choice.h"
+#include "shorts/common/picture_choice_family.h"
 
 namespace game {
 
-class obj_short_10_seeds : public OnePicture {
-  TC_KIND(obj_short_10_seeds, OnePicture)
+class obj_short_10_seeds : public ChoicePicture {
+  TC_KIND(obj_short_10_seeds, ChoicePicture)
 
- public:
-  void on_create() override;
-  /// Planting, then "right" or "wrong"; the game ends after that.
-  void on_animation_end(int track, const std::string& animation) override;
-
-  const ChoiceLayout& layout() const override;
-  void colour_choices(const std::vector<int>& colours) override;
-  void react() override;
+ protected:
+  /// What grows wears the chosen colour: in the right plant or in the wrong one.
+  void after_decision(int k) override;
 };
 
-class obj_short_10_contr : public OnePictureContr {
-  TC_KIND(obj_short_10_contr, OnePictureContr)
+class obj_short_10_contr : public ChoiceContr {
+  TC_KIND(obj_short_10_contr, ChoiceContr)
 
  public:
-  OnePictureMember member() const override;
-  tc::Ref<OnePicture> create_picture(double px, double py) override;
+  const PictureChoiceSpec& spec() const override;
+  tc::Ref<ChoicePicture> create_picture(double px, double py, int depth) override;
 };
 
 }  // namespace game

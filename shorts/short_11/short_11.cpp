@@ -1,10 +1,10 @@
 #include "shorts/short_11/short_11.h"
 
+#include <string>
+
 #include "curriculum/short_rooms.h"
 #include "game/globals.h"
 #include "platform/runtime/world.h"
-#include "platform/skeleton/skeleton_instance.h"
-#include "shell/sound.h"
 
 namespace game {
 
@@ -13,53 +13,46 @@ TC_REGISTER_KIND(obj_short_11_lock);
 
 namespace {
 
-const ChoiceLayout kLayout{
-    -200, 185,
-    {{{-80, -120, 80, 120}, {115, -120, 275, 120}, {315, -120, 475, 120}}},
-    {{{0, 0}, {195, 0}, {395, 0}}}};
+// Key k's slots, rectangle and hint point; its try of the lock is its own animation.
+PictureChoice key(int k, const char* slots, ChoiceRect rect, double hint_dx) {
+  PictureChoice c = make_choice({slot_prefix(slots)}, rect, hint_dx, 0);
+  const std::string name = "key" + std::to_string(k);
+  c.right = {{name + "_right", "snd_short_11_right"}};
+  c.wrong = {{name + "_wrong", "snd_short_11_wrong"}};
+  return c;
+}
 
-std::string key_try(int choice, bool right) {
-  return "key" + std::to_string(choice) + (right ? "_right" : "_wrong");
+PictureChoiceSpec make_spec() {
+  PictureChoiceSpec s;
+  s.name = "colored_lock";
+  s.intro_line = "shorts_g11_p1_";
+  s.hint_line = "shorts_g11_p2_";
+  s.start = TaskStart::direct;
+  s.skeleton_file = "shorts/short_11/key_12.json";
+  s.cache_name = "spr_short_11_lock";
+  s.first_animation = "idle";
+  s.rect_anchor_dx = s.hint_anchor_dx = -200;
+  s.rect_anchor_dy = s.hint_anchor_dy = 185;
+  s.choices = {key(1, "slot1", scaled_rect(-80, 80, -120, 120), 0),
+               key(2, "slot0", scaled_rect(115, 275, -120, 120), 195),
+               key(3, "slot2", scaled_rect(315, 475, -120, 120), 395)};
+  // The lock wears the target colour.
+  s.target_slots = {slot_prefix("slot3"), slot_prefix("slot4")};
+  s.tap_sounds = {"snd_short_11_tap"};
+  // The key stays where its try left it.
+  s.hold = EndingHold::none;
+  return s;
 }
 
 }  // namespace
 
-void obj_short_11_lock::on_create() {
-  set_up("shorts/short_11/key_12.json", "spr_short_11_lock", "idle");
+const PictureChoiceSpec& obj_short_11_contr::spec() const {
+  static const PictureChoiceSpec s = make_spec();
+  return s;
 }
 
-const ChoiceLayout& obj_short_11_lock::layout() const { return kLayout; }
-
-void obj_short_11_lock::colour_choices(const std::vector<int>& colours) {
-  store_colours(colours);
-  if (tc::Skeleton* s = tc::skeleton_of(*this)) {
-    s->set_slot_colour_prefix("slot1", col_1);
-    s->set_slot_colour_prefix("slot0", col_2);
-    s->set_slot_colour_prefix("slot2", col_3);
-    // The lock wears the target colour.
-    s->set_slot_colour_prefix("slot3", global.short_color);
-    s->set_slot_colour_prefix("slot4", global.short_color);
-  }
-}
-
-void obj_short_11_lock::react() {
-  snd("snd_short_11_tap");
-  snd(right() ? "snd_short_11_right" : "snd_short_11_wrong");
-  play_animation(*this, key_try(choice, right()), /*loop=*/false);
-}
-
-void obj_short_11_lock::on_animation_end(int track, const std::string& animation) {
-  if (track != 0 || choice == 0) return;
-  if (animation == key_try(choice, right())) reaction_over();
-}
-
-OnePictureMember obj_short_11_contr::member() const {
-  return {"colored_lock", {}, "shorts_g11_p1_" + global.short_color_name, "shorts_g11_p2_",
-          TaskStart::direct};
-}
-
-tc::Ref<OnePicture> obj_short_11_contr::create_picture(double px, double py) {
-  return tc::create<obj_short_11_lock>(px, py, kPictureDepth);
+tc::Ref<ChoicePicture> obj_short_11_contr::create_picture(double px, double py, int depth) {
+  return tc::create<obj_short_11_lock>(px, py, depth);
 }
 
 }  // namespace game

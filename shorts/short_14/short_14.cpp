@@ -1,5 +1,7 @@
 #include "shorts/short_14/short_14.h"
 
+#include <string>
+
 #include "curriculum/short_rooms.h"
 #include "game/globals.h"
 #include "platform/runtime/frame.h"
@@ -15,21 +17,52 @@ TC_REGISTER_KIND(obj_short_14_monster);
 
 namespace {
 
-const ChoiceLayout kLayout{
-    -180, 220,
-    {{{-75, -120, 85, 20}, {105, -100, 265, 40}, {280, -110, 440, 30}}},
-    {{{0, -60}, {185, -40}, {360, -50}}}};
-
 constexpr const char* kIdle = "idle_0";
 
 bool is_eating(const std::string& a) {
   return a == "action_1" || a == "action_2" || a == "action_3";
 }
 
+bool is_answer(const std::string& a) { return a == "action_tru_0" || a == "action_wrong_0"; }
+
+// Food k: its slots, rectangle and hint point; the monster eats it, then answers.
+PictureChoice food(int k, ChoiceRect rect, double hint_dx, double hint_dy) {
+  PictureChoice c =
+      make_choice({slot_prefix("slot" + std::to_string(k - 1))}, rect, hint_dx, hint_dy);
+  const std::string eat = "action_" + std::to_string(k);
+  const std::string crunch = "snd_short_14_food" + std::to_string(k);
+  c.right = {{eat, crunch}, {"action_tru_0", "snd_short_14_right"}};
+  c.wrong = {{eat, crunch}, {"action_wrong_0", "snd_short_14_wrong"}};
+  return c;
+}
+
+PictureChoiceSpec make_spec() {
+  PictureChoiceSpec s;
+  s.name = "colored_monster_feeding";
+  s.excluded = {kWhite, kBlack};
+  s.intro_line = "shorts_g14_p1";
+  s.intro_names_colour = false;
+  s.hint_line = "shorts_g14_p2_";
+  s.start = TaskStart::task_line;
+  s.skeleton_file = "shorts/short_14/15_color_monster_feeding.json";
+  s.cache_name = "spr_short_14_monster";
+  s.first_animation = kIdle;
+  s.rect_anchor_dx = s.hint_anchor_dx = -180;
+  s.rect_anchor_dy = s.hint_anchor_dy = 220;
+  s.choices = {food(1, scaled_rect(-75, 85, -120, 20), 0, -60),
+               food(2, scaled_rect(105, 265, -100, 40), 185, -40),
+               food(3, scaled_rect(280, 440, -110, 30), 360, -50)};
+  // The monster wears the target; the foods' longer prefixes keep their own colours.
+  s.target_slots = {slot_prefix("slot")};
+  s.tap_sounds = {"snd_short_14_tap"};
+  // The monster goes back to idle after its answer.
+  s.hold = EndingHold::none;
+  return s;
+}
+
 }  // namespace
 
 void obj_short_14_monster::on_create() {
-  set_up("shorts/short_14/15_color_monster_feeding.json", "spr_short_14_monster", kIdle);
   alarm[0] = tc::seconds_to_frames(kChatterFirstSeconds);
 }
 
@@ -41,50 +74,29 @@ void obj_short_14_monster::on_alarm(int n) {
   alarm[0] = tc::seconds_to_frames(kChatterSeconds);
 }
 
-const ChoiceLayout& obj_short_14_monster::layout() const { return kLayout; }
-
-void obj_short_14_monster::colour_choices(const std::vector<int>& colours) {
-  store_colours(colours);
-  if (tc::Skeleton* s = tc::skeleton_of(*this)) {
-    // The monster first, then the foods over it.
-    s->set_slot_colour_prefix("slot", global.short_color);
-    s->set_slot_colour_prefix("slot0", col_1);
-    s->set_slot_colour_prefix("slot1", col_2);
-    s->set_slot_colour_prefix("slot2", col_3);
-  }
-}
-
-void obj_short_14_monster::react() {
-  snd("snd_short_14_tap");
-  snd("snd_short_14_food" + std::to_string(choice));
-  play_animation(*this, "action_" + std::to_string(choice), /*loop=*/false);
-}
-
 void obj_short_14_monster::on_animation_end(int track, const std::string& animation) {
   if (track != 0) return;
-  if (choice == 0) {
+  if (!decided()) {
     if (animation == "idle_1" || animation == "idle_2") play_animation(*this, kIdle);
     return;
   }
   if (is_eating(animation)) {
-    // The food is in the monster now: it must not come back to its plate for the reaction.
+    // The food is in the monster now: it must not come back to its plate for the answer.
     if (tc::Skeleton* s = tc::skeleton_of(*this))
-      s->set_slot_colour_prefix("slot" + std::to_string(choice - 1), col, 0);
-    snd(right() ? "snd_short_14_right" : "snd_short_14_wrong");
-    play_animation(*this, right() ? "action_tru_0" : "action_wrong_0", /*loop=*/false);
-  } else if (animation == "action_tru_0" || animation == "action_wrong_0") {
+      s->set_slot_colour_prefix("slot" + std::to_string(num - 1), col, 0);
+  } else if (is_answer(animation)) {
     play_animation(*this, kIdle);
-    reaction_over();
   }
+  ChoicePicture::on_animation_end(track, animation);
 }
 
-OnePictureMember obj_short_14_contr::member() const {
-  return {"colored_monster_feeding", {kWhite, kBlack}, "shorts_g14_p1", "shorts_g14_p2_",
-          TaskStart::task_line};
+const PictureChoiceSpec& obj_short_14_contr::spec() const {
+  static const PictureChoiceSpec s = make_spec();
+  return s;
 }
 
-tc::Ref<OnePicture> obj_short_14_contr::create_picture(double px, double py) {
-  return tc::create<obj_short_14_monster>(px, py, kPictureDepth);
+tc::Ref<ChoicePicture> obj_short_14_contr::create_picture(double px, double py, int depth) {
+  return tc::create<obj_short_14_monster>(px, py, depth);
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
 #pragma once
-// A headless game for the one-picture choice games: the short's room as the game builds it,
+// A headless game for the three-choice picture games 10, 11 and 14: the short's room as the game builds it,
 // the choice rectangles and hint points written out again from the games' own tables, and
 // taps in room units.
 #include <array>
@@ -9,7 +9,7 @@
 
 #include "curriculum/short_rooms.h"
 #include "platform/skeleton/skeleton_instance.h"
-#include "shorts/common/one_picture_choice.h"
+#include "shorts/common/picture_choice_family.h"
 #include "tests/curriculum/framework/framework_fixture.h"
 
 namespace game::test {
@@ -59,8 +59,8 @@ class OnePictureGame : public FrameworkGame {
   }
   void enter(int n) { enter(n, kBlue, "blue"); }
 
-  OnePicture* picture() { return first<OnePicture>(); }
-  OnePictureContr* contr() { return controller<OnePictureContr>(); }
+  ChoicePicture* picture() { return first<ChoicePicture>(); }
+  ChoiceContr* contr() { return controller<ChoiceContr>(); }
 
   // Room point of an anchor offset, scaled as the games scale their offsets.
   double px(double dx) const {
@@ -85,9 +85,9 @@ class OnePictureGame : public FrameworkGame {
   }
   // The place (1..3) of the target colour among the choices.
   int target_place() {
-    OnePicture* p = picture();
+    ChoicePicture* p = picture();
     for (int i = 1; i <= 3; ++i)
-      if (p->colour_of(i) == global.short_color) return i;
+      if (p->colour_field(i) == global.short_color) return i;
     return 0;
   }
   int wrong_place() { return target_place() == 1 ? 2 : 1; }

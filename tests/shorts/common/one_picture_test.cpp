@@ -35,7 +35,7 @@ TEST_P(OnePictureFamily, RightChoiceEarnsTheFullWeightAndPraise) {
   ASSERT_NE(place, 0);
 
   g.tap_choice(place);
-  OnePicture* p = g.picture();
+  ChoicePicture* p = g.picture();
   EXPECT_EQ(p->col, kBlue);
   EXPECT_EQ(p->mt_enable, 0);
   EXPECT_EQ(g.hand(), nullptr) << "the last decision removes the hand and the bear";
@@ -78,7 +78,7 @@ TEST_P(OnePictureFamily, ASecondTapAfterTheChoiceChangesNothing) {
   const int place = g.target_place();
   g.tap_choice(place);
   for (int i = 1; i <= 3; ++i) g.tap_choice(i);
-  EXPECT_EQ(g.picture()->choice, place);
+  EXPECT_EQ(g.picture()->num, place);
   EXPECT_EQ(g.picture()->col, kBlue);
   ASSERT_TRUE(g.step_until_finished());
   g.step(120);
@@ -93,8 +93,8 @@ TEST_P(OnePictureFamily, AMissOnlyBringsTheHintBackLater) {
   ASSERT_TRUE(g.step_until_playable());
   // Inside the scene square, left of every choice.
   g.tap_offset(-100, 0);
-  OnePicture* p = g.picture();
-  EXPECT_EQ(p->choice, 0);
+  ChoicePicture* p = g.picture();
+  EXPECT_EQ(p->num, 0);
   EXPECT_EQ(p->done, 0);
   EXPECT_EQ(p->mt_enable, 1);
   EXPECT_EQ(g.contr()->first_press, 1);
@@ -158,7 +158,7 @@ TEST_P(OnePictureFamily, ChoicesAreThreeDistinctColoursWithTheTargetOnceAndNoExc
       g.world().goto_room(rm_short(n()));
       g.step();
     }
-    OnePicture* p = g.picture();
+    ChoicePicture* p = g.picture();
     const std::set<int> here{p->col_1, p->col_2, p->col_3};
     ASSERT_EQ(here.size(), 3u);
     EXPECT_EQ(here.count(kRed), 1u);
@@ -203,7 +203,7 @@ TEST_P(OnePictureFamily, ThePictureIsDrawnClippedToTheSceneInTheChoiceColours) {
   std::set<int> clipped;
   for (const tc::DrawCall& d : g.renderer().calls())
     if (d.shader == tc::Shader::shd_rectCutOutSmooth) clipped.insert(static_cast<int>(d.colour));
-  OnePicture* p = g.picture();
+  ChoicePicture* p = g.picture();
   for (int col : {p->col_1, p->col_2, p->col_3}) EXPECT_EQ(clipped.count(col), 1u) << col;
 }
 
@@ -233,7 +233,7 @@ TEST(OnePictureRectangles, EdgesCountForTheLeftChoiceAndGapsAreMisses) {
   for (int n : {10, 11, 14}) {
     OnePictureGame g;
     g.enter(n);
-    OnePicture* p = g.picture();
+    ChoicePicture* p = g.picture();
     ASSERT_NE(p, nullptr);
     for (const PointCase& c : cases) {
       if (c.short_number != n) continue;
@@ -248,7 +248,7 @@ TEST(OnePictureRectangles, ATapOnTheSharedEdgeChoosesTheLeftPacket) {
   g.enter(10);
   ASSERT_TRUE(g.step_until_playable());
   g.tap_offset(75, 0);
-  EXPECT_EQ(g.picture()->choice, 1);
+  EXPECT_EQ(g.picture()->num, 1);
   EXPECT_EQ(g.picture()->col, g.picture()->col_1);
 }
 

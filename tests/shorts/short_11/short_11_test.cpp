@@ -28,7 +28,7 @@ TEST(Short11, TheChosenKeyTriesTheLockAndTheGameEndsWithItsLastPose) {
     g.tap_choice(place);
     const std::string tried = "key" + std::to_string(place) + (right ? "_right" : "_wrong");
     EXPECT_EQ(g.animation(), tried);
-    EXPECT_EQ(g.picture()->done, 0) << "this short relies on disabling alone";
+    EXPECT_EQ(g.picture()->mt_enable, 0) << "the lock takes no second key";
     EXPECT_TRUE(g.audio().is_playing(
         g.audio().find(right ? "snd_short_11_right" : "snd_short_11_wrong")));
     ASSERT_TRUE(g.step_until_finished(120));
