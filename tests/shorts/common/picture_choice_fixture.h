@@ -12,6 +12,16 @@
 
 namespace game::test {
 
+// Choice k's rectangle stands at these edges, in room units.
+inline void expect_choice_rect(const ChoicePicture& p, int k, double left, double right, double top,
+                               double bottom) {
+  const tc::HitRect r = p.choice_rect(k);
+  EXPECT_NEAR(r.left, left, 1e-9) << "choice " << k;
+  EXPECT_NEAR(r.right, right, 1e-9) << "choice " << k;
+  EXPECT_NEAR(r.top, top, 1e-9) << "choice " << k;
+  EXPECT_NEAR(r.bottom, bottom, 1e-9) << "choice " << k;
+}
+
 class ChoiceGame : public FrameworkGame {
  public:
   // Every built short's room, or none (a test then adds the one it plays).

@@ -26,11 +26,7 @@ TEST(Short28, LeverBoundsKeepTheirRoomUnitsWhileTheAnchorScales) {
   ASSERT_GT(std::abs(s - 1), 0.05) << "a screen where scaled and unscaled differ";
   const double shift[2] = {0, 230 * s};
   for (int k = 1; k <= 2; ++k) {
-    const tc::HitRect r = p->choice_rect(k);
-    EXPECT_NEAR(r.left, ax() + shift[k - 1] - 60, 1e-9) << k;
-    EXPECT_NEAR(r.right, ax() + shift[k - 1] + 120, 1e-9) << k;
-    EXPECT_NEAR(r.top, ay() - 90, 1e-9) << k;
-    EXPECT_NEAR(r.bottom, ay() + 80, 1e-9) << k;
+    expect_choice_rect(*p, k, ax() + shift[k - 1] - 60, ax() + shift[k - 1] + 120, ay() - 90, ay() + 80);
   }
   EXPECT_NEAR(p->hint_x(2), ax() + 290 * s, 1e-9);
   // Between the levers, and above them: misses.

@@ -22,11 +22,7 @@ TEST(Short35, BucketsTouchAndASharedEdgeGoesToTheLeftOne) {
   ASSERT_NE(dynamic_cast<obj_short_35_builder*>(p), nullptr);
   const double edges[4] = {-80, 80, 240, 400};
   for (int k = 1; k <= 3; ++k) {
-    const tc::HitRect r = p->choice_rect(k);
-    EXPECT_NEAR(r.left, ax(edges[k - 1]), 1e-9) << k;
-    EXPECT_NEAR(r.right, ax(edges[k]), 1e-9) << k;
-    EXPECT_NEAR(r.top, ay(-90), 1e-9) << k;
-    EXPECT_NEAR(r.bottom, ay(90), 1e-9) << k;
+    expect_choice_rect(*p, k, ax(edges[k - 1]), ax(edges[k]), ay(-90), ay(90));
     EXPECT_NEAR(p->hint_x(k), ax(160 * (k - 1)), 1e-9) << k;
   }
   struct Point {

@@ -26,11 +26,7 @@ TEST(Short38, UnscaledBoundsKeepTheirRoomUnitsWhileTheAnchorScales) {
   };
   const Expect xs[3] = {{-85, 80}, {120 * s, 305 * s}, {330 * s, 515 * s}};
   for (int k = 1; k <= 3; ++k) {
-    const tc::HitRect r = g.picture()->choice_rect(k);
-    EXPECT_NEAR(r.left, ax() + xs[k - 1].l, 1e-9) << k;
-    EXPECT_NEAR(r.right, ax() + xs[k - 1].r, 1e-9) << k;
-    EXPECT_NEAR(r.top, ay() - 80, 1e-9) << k;
-    EXPECT_NEAR(r.bottom, ay() + 85, 1e-9) << k;
+    expect_choice_rect(*g.picture(), k, ax() + xs[k - 1].l, ax() + xs[k - 1].r, ay() - 80, ay() + 85);
     EXPECT_NEAR(g.picture()->hint_x(k), ax() + 210 * (k - 1) * s, 1e-9) << k;
   }
   tc::Skeleton* sk = g.skeleton();

@@ -30,11 +30,7 @@ TEST(Short43, CansAnswerWhereTheyStandAndTheHintPointsAtTheirMiddles) {
   ASSERT_EQ(p->choice_count(), 3);
   for (int k = 1; k <= 3; ++k) {
     const Box& e = kCans[k - 1];
-    const tc::HitRect r = p->choice_rect(k);
-    EXPECT_NEAR(r.left, sx(e.l), 1e-9) << k;
-    EXPECT_NEAR(r.right, sx(e.r), 1e-9) << k;
-    EXPECT_NEAR(r.top, sy(e.t), 1e-9) << k;
-    EXPECT_NEAR(r.bottom, sy(e.b), 1e-9) << k;
+    expect_choice_rect(*p, k, sx(e.l), sx(e.r), sy(e.t), sy(e.b));
     EXPECT_NEAR(p->hint_x(k), sx(kHints[k - 1][0]), 1e-9) << k;
     EXPECT_NEAR(p->hint_y(k), sy(kHints[k - 1][1]), 1e-9) << k;
   }

@@ -48,11 +48,7 @@ TEST(Short54, FieldsCountTheHatsColumnByColumn) {
     const Hat& h = kHats[k - 1];
     EXPECT_EQ(p->colour_field(k), list[static_cast<size_t>(h.list_position)]) << "col_" << k;
     EXPECT_EQ(s->slot_colour("slot_" + std::to_string(h.slot)), p->colour_field(k)) << k;
-    const tc::HitRect r = p->choice_rect(k);
-    EXPECT_NEAR(r.left, ax(h.l), 1e-9) << k;
-    EXPECT_NEAR(r.right, ax(h.r), 1e-9) << k;
-    EXPECT_NEAR(r.top, ay(h.t), 1e-9) << k;
-    EXPECT_NEAR(r.bottom, ay(h.b), 1e-9) << k;
+    expect_choice_rect(*p, k, ax(h.l), ax(h.r), ay(h.t), ay(h.b));
   }
   EXPECT_NEAR(p->hint_x(4), ax(110), 1e-9);
   EXPECT_NEAR(p->hint_y(3), ay(215), 1e-9);
