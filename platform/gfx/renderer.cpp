@@ -1,6 +1,7 @@
 #include "platform/gfx/renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/gfx/null_renderer.h"
@@ -15,6 +16,11 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr size_t kTextCacheLimit = 256;
 
 Renderer* g_current = nullptr;
+
+uint64_t next_picture_serial() {
+  static std::atomic<uint64_t> serial{0};
+  return ++serial;
+}
 
 // Cosine and sine at 2 pi i / segments for i = 0..segments; circles of the same segment
 // count (most are) share one table, so a circle costs no trigonometry.
@@ -92,6 +98,7 @@ PictureId Renderer::create_picture(const Image& image, int frames, int xorigin, 
   info.xorigin = xorigin;
   info.yorigin = yorigin;
   info.touch_box = {0, 0, static_cast<double>(info.width), static_cast<double>(info.height)};
+  info.serial = next_picture_serial();
   pictures_.emplace(id, info);
   backend_create_picture(id, image);
   return id;
@@ -301,6 +308,7 @@ PictureId Renderer::picture_from_surface(SurfaceId id, int x, int y, int width, 
   info.xorigin = xorigin;
   info.yorigin = yorigin;
   info.touch_box = {0, 0, static_cast<double>(info.width), static_cast<double>(info.height)};
+  info.serial = next_picture_serial();
   pictures_.emplace(pid, info);
   backend_picture_from_surface(pid, id, x1, y1, info.width, info.height);
   return pid;

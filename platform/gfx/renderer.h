@@ -35,6 +35,9 @@ struct PictureInfo {
   int xorigin = 0, yorigin = 0;
   Box touch_box;  // pixels from the frame's top-left corner; the whole frame by default
   Slice slice;
+  // Unique in the process, across renderers: what is read from a picture's pixels may be kept
+  // under it, since no other picture ever carries it.
+  uint64_t serial = 0;
 };
 
 // How a frame's drawing reaches the backend.

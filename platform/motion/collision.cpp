@@ -51,8 +51,7 @@ std::optional<Box> sprite_box(const Instance& i) {
 // Opaque pixels of a frame. Read back once and kept for the few pictures tested most
 // lately: a picture remade every frame (a surface turned into a mask) must not pile up.
 struct Mask {
-  const Renderer* renderer = nullptr;
-  PictureId id = kNoPictureId;
+  uint64_t serial = 0;
   int frame = 0;
   int width = 0, height = 0;
   std::vector<uint8_t> solid;
@@ -63,16 +62,15 @@ const Mask* sprite_mask(Renderer& r, PictureId id, int frame, const PictureInfo&
   static std::vector<Mask> masks;  // most recently used last
   for (size_t k = 0; k < masks.size(); ++k) {
     Mask& m = masks[k];
-    if (m.renderer == &r && m.id == id && m.frame == frame && m.width == info.width &&
-        m.height == info.height) {
+    if (m.serial == info.serial && m.frame == frame) {
       std::rotate(masks.begin() + k, masks.begin() + k + 1, masks.end());
       return &masks.back();
     }
   }
   Image img = r.read_picture(id, frame);
   if (img.empty()) return nullptr;
-  Mask m{&r,        id,         frame,
-         img.width, img.height, std::vector<uint8_t>(static_cast<size_t>(img.width) * img.height)};
+  Mask m{info.serial, frame, img.width, img.height,
+         std::vector<uint8_t>(static_cast<size_t>(img.width) * img.height)};
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x) m.solid[y * img.width + x] = img.at(x, y)[3] > 0;
   if (masks.size() >= kMaskCache) masks.erase(masks.begin());

@@ -1,5 +1,7 @@
 // What the motion layer asks of the drawing layer: particle pictures and the boxes and
 // pixels of pictures drawn by instances' fields.
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "platform/gfx/null_renderer.h"
@@ -52,6 +54,31 @@ TEST_F(MotionDrawing, ParticlesDrawAsTheirShapeWithTheirBlend) {
   EXPECT_EQ(r.blend(), Blend::Normal);
   r.free_picture(shape);  // a freed shape is made again
   EXPECT_TRUE(r.picture_exists(particle_shape_picture(r, ParticleShape::Disk)));
+}
+
+// A renderer made where an earlier one stood hands out the same picture numbers for other
+// pixels: what the exact test read from the first must not answer for the second.
+TEST_F(MotionDrawing, ExactTestsReadTheCurrentRenderersPixels) {
+  auto half = [](bool right) {
+    Image img(20, 10);
+    for (int y = 0; y < 10; ++y)
+      for (int x = right ? 10 : 0; x < (right ? 20 : 10); ++x) img.at(x, y)[3] = 255;
+    return img;
+  };
+  std::optional<NullRenderer> other;
+  auto p = create<obj_test_picture>(100, 100);
+  bool solid_at_right[2];
+  PictureId ids[2];
+  for (int run = 0; run < 2; ++run) {
+    other.emplace();
+    ScopedRenderer in_use(*other);
+    ids[run] = other->create_picture(half(run == 0), 1, 10, 5);
+    p->sprite_index = ids[run];
+    solid_at_right[run] = point_in_instance(*p, 105, 100, true);
+  }
+  ASSERT_EQ(ids[0], ids[1]) << "the second renderer numbers its pictures as the first did";
+  EXPECT_TRUE(solid_at_right[0]);
+  EXPECT_FALSE(solid_at_right[1]);
 }
 
 TEST_F(MotionDrawing, PicturesGiveTheirTouchBoxAndExactPixels) {
