@@ -66,27 +66,20 @@ void obj_menu_rainbow::advance_rings() {
 
 void obj_menu_rainbow::on_draw() {
   tc::Renderer& rd = tc::renderer();
-  const int side = static_cast<int>(std::ceil(2 * max_radius));
-  if (side < 1) return;
-  if (!rd.surface_exists(surf)) surf = rd.create_surface(side, side);
-  const bool painting = rd.set_target(surf);
-  // The rings cover what they covered a frame ago; starting clear tells the renderer that
-  // no older painting of the surface will ever be seen.
-  if (painting) rd.clear(tc::kBlack, 0);
+  // Straight into the frame: a picture of the rings painted first and then drawn would cost
+  // the software rasteriser three passes over the square for the one that shows.
   // Each ring is painted only where it shows, out to the next ring's edge: painting every
-  // ring as a whole disk over the last would touch the surface ten times over.
-  for (size_t k = 0; painting && k < draw_list.size(); ++k) {
+  // ring as a whole disk over the last would touch each pixel ten times over.
+  for (size_t k = 0; k < draw_list.size(); ++k) {
     const RainbowRing& ring = draw_list[k];
     const double inner = k + 1 < draw_list.size() ? draw_list[k + 1].radius : 0;
     if (inner > 0 && inner < ring.radius)
-      rd.outline_circle(side / 2.0, side / 2.0, (ring.radius + inner) / 2, ring.drawn_colour(), 1,
+      rd.outline_circle(x, y, (ring.radius + inner) / 2, ring.drawn_colour(), 1,
                         ring.radius - inner, kSegments);
     else
-      rd.fill_circle(side / 2.0, side / 2.0, ring.radius, ring.drawn_colour(), 1, kSegments);
+      rd.fill_circle(x, y, ring.radius, ring.drawn_colour(), 1, kSegments);
   }
-  if (painting) rd.reset_target();
   advance_rings();
-  if (painting) rd.draw_surface(surf, x - side / 2.0, y - side / 2.0);
 }
 
 int obj_menu_rainbow::ring_at(double d) const {
@@ -124,10 +117,6 @@ void obj_menu_rainbow::on_mt_global_press() {
 
 void obj_menu_rainbow::on_room_end() { tc::destroy(self()); }
 
-void obj_menu_rainbow::on_cleanup() {
-  draw_list.clear();
-  if (tc::renderer().surface_exists(surf)) tc::renderer().free_surface(surf);
-  surf = tc::kNoSurface;
-}
+void obj_menu_rainbow::on_cleanup() { draw_list.clear(); }
 
 }  // namespace game

@@ -32,7 +32,6 @@ class obj_menu_rainbow : public tc::Touchable {
   double max_radius = 0;               // half the visible width; the reach of a tap
   std::vector<RainbowRing> draw_list;  // outermost first
   int col_ind = 9;                     // palette index the next new ring takes
-  int surf = tc::kNoSurface;           // the rings are painted here, then drawn once
 
   /// Lays out the first rings from the outer edge inwards.
   void on_create() override;

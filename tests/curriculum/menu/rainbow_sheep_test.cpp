@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "curriculum/rainbow.h"
 #include "curriculum/sheep.h"
@@ -85,11 +86,6 @@ TEST(Rainbow, TheRainbowRunsWhileTheMenuIsDrawn) {
   const double inner = r->draw_list.back().radius;
   g.step(10);
   EXPECT_TRUE(tc::approx_eq(r->draw_list.back().radius, inner + 3));
-  EXPECT_TRUE(g.renderer().surface_exists(r->surf));
-  // A lost picture is made again at the next drawing.
-  g.renderer().lose_surfaces();
-  g.step();
-  EXPECT_TRUE(g.renderer().surface_exists(r->surf));
 }
 
 TEST(Rainbow, ATapFindsItsRingAndPlaysThePaletteNote) {
@@ -183,15 +179,35 @@ TEST(Rainbow, WithSoundOffATapStillFlashesSilently) {
   EXPECT_FALSE(any_note_playing(g));
 }
 
-TEST(Rainbow, GoesWithItsRoomAndFreesItsPicture) {
+// The rings are painted straight into the frame, centred on the rainbow: nothing of theirs is
+// left to lose or to free when the room goes.
+TEST(Rainbow, PaintsItsRingsIntoTheFrameAndGoesWithItsRoom) {
   MenuGame g(wide());
+  const int surfaces = g.renderer().surface_count();
   g.go(rm_menu);
+  auto r = rainbow(g);
+  std::set<int> colours;
+  for (const RainbowRing& ring : r->draw_list) colours.insert(ring.drawn_colour());
+  g.renderer().set_recording(true);
+  g.renderer().clear_calls();
   g.step();
-  const int surf = rainbow(g)->surf;
-  ASSERT_TRUE(g.renderer().surface_exists(surf));
+  // Where the room's pictures go, the frame, the rings go too.
+  std::set<tc::SurfaceId> frame, rings;
+  size_t painted = 0;
+  for (const tc::DrawCall& c : g.renderer().calls()) {
+    if (c.op == "sprite") frame.insert(c.target);
+    if (c.op == "triangles" && colours.count(c.colour)) {
+      ++painted;
+      rings.insert(c.target);
+    }
+  }
+  EXPECT_EQ(rings, frame);
+  g.renderer().set_recording(false);
+  EXPECT_GE(painted, r->draw_list.size());
+  EXPECT_EQ(g.renderer().surface_count(), surfaces);
   g.go(rm_short(0));
   EXPECT_FALSE(rainbow(g));
-  EXPECT_FALSE(g.renderer().surface_exists(surf));
+  EXPECT_EQ(g.renderer().surface_count(), surfaces);
 }
 
 // ---- sheep ----
