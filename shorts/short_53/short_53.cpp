@@ -269,6 +269,12 @@ void obj_short_53_contr::on_create() {
   create_hand(-s, -s);
 }
 
+int obj_short_53_contr::learning_partner() const {
+  for (const ColourEntry& e : global.shorts_map.colors)
+    if (same_colour(e.col, partner)) return e.col;
+  return partner;
+}
+
 void obj_short_53_contr::start_scene() {
   if (obj_short_53_boy* b = boy.get()) b->image_speed = 1;
 }

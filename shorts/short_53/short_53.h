@@ -109,7 +109,9 @@ class obj_short_53_contr : public ShortController {
   void start_scene() override;
   void enable_play_objects() override;
   void idle_hint() override;
-  int learning_partner() const override { return partner; }
+  // The partner as the progress record spells it: a record may hold light blue in either
+  // shade, and the progress update finds the partner's entry by its value.
+  int learning_partner() const override;
 
   bool ball_held() const;
   // The ball of the target with the partner as its second colour.

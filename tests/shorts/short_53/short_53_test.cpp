@@ -370,6 +370,10 @@ TEST_F(Balls, WhileOneBallIsHeldASecondFingerTakesNoOther) {
   g.step();
   EXPECT_EQ(other.done, 0) << "the ignored press gives the boy nothing";
   EXPECT_EQ(animation_of(*c->boy), "idle");
+  EXPECT_EQ(held.md, 1) << "another finger's lift does not drop the held ball";
+  g.release(0, held.x, held.y);
+  g.step();
+  EXPECT_EQ(held.md, 0);
 }
 
 TEST_F(Balls, ABallStillGlidingHomeWhenTheGameIsDecidedStaysOutOfPlay) {
@@ -384,6 +388,19 @@ TEST_F(Balls, ABallStillGlidingHomeWhenTheGameIsDecidedStaysOutOfPlay) {
   EXPECT_EQ(flier.mt_enable, 0);
   EXPECT_DOUBLE_EQ(flier.image_alpha, 0);
   EXPECT_DOUBLE_EQ(flier.t_alpha, 0);
+}
+
+TEST_F(Balls, ALightBluePartnerMovesTheEntryWhicheverShadeTheRecordHolds) {
+  ColourEntry& light_blue = global.shorts_map.colors[kLightBlueIndex];
+  light_blue.col = kLightBlueAlt;
+  light_blue.col_learn_prog = 0.2;
+  enter(kYellow, kLightBlue);
+  ASSERT_TRUE(step_until_playable());
+  EXPECT_EQ(c->num, 5);
+  give(right());
+  ASSERT_TRUE(g.step_until([&] { return c->finish_g == 1; }, 400));
+  EXPECT_NEAR(global.shorts_map.colors[kLightBlueIndex].col_learn_prog,
+              learned_progress(0.2, 1.3, 1.3), 1e-9);
 }
 
 TEST_F(Balls, TheIdleHintDragsTheRightBallToTheBoyEveryFourteenSeconds) {
