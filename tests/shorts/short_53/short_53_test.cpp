@@ -17,6 +17,7 @@
 #include "platform/runtime/random.h"
 #include "platform/skeleton/skeleton_instance.h"
 #include "shell/sprites.h"
+#include "shell/voice.h"
 #include "shorts/short_53/short_53.h"
 #include "tests/curriculum/framework/framework_fixture.h"
 
@@ -118,6 +119,15 @@ TEST_F(Balls, EveryColourPairSpeaksItsOwnSentenceSet) {
     EXPECT_EQ(c->num, p.num);
     EXPECT_EQ(c->intro_line, "shorts_g53_p" + k + "_1") << name_of(p.target);
     EXPECT_EQ(c->line(2), "shorts_g53_p" + k + "_2");
+  }
+}
+
+TEST_F(Balls, EverySentenceSetHasItsTaskAndHintLinesInEnglish) {
+  for (int k = 1; k <= 15; ++k) {
+    for (const char* phase : {"_1", "_2"}) {
+      const std::string line = "shorts_g53_p" + std::to_string(k) + phase;
+      EXPECT_TRUE(find_voice_file(voice_path("en", line))) << line;
+    }
   }
 }
 
