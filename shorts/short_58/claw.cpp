@@ -97,7 +97,8 @@ void obj_short_58_hvatalka::lift_or_carry() {
   obj_short_58_toy* toy = my_toy.get();
   if (tc::approx_gt(y, start_y)) {
     y = std::max(y - move_speed, start_y);
-    if (toy) toy->y = std::clamp(toy->y - move_speed, start_y + kShort58CarryTop, toy->start_y);
+    // Never above its carrying height, nor below where it stood.
+    if (toy) toy->y = std::min(std::max(toy->y - move_speed, start_y + kShort58CarryTop), toy->start_y);
     return;
   }
   y = start_y;
