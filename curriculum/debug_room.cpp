@@ -28,6 +28,8 @@ TC_REGISTER_KIND(obj_debug_key);
 
 namespace {
 constexpr int kGridColumns = 5;
+constexpr int kGridGames = 55;
+constexpr int kGridSideRow = 7;
 constexpr int kBlackText = 0;
 constexpr int kOnColour = 32768, kOffColour = 255;
 constexpr int kTintRotation = 32768, kTintSpecial = 65535, kNoTint = 16777215;
@@ -95,8 +97,14 @@ void rm_sdebug_create() {
 void obj_debug_shorts::on_create() {
   visible = false;
   for (int i = 0; i < kDebugGames; ++i) {
-    auto b =
-        tc::create<obj_btn_debug>(70 + 80 * (i % kGridColumns), 150 + 80 * (i / kGridColumns), -10);
+    double bx = 70 + 80 * (i % kGridColumns), by = 150 + 80 * (i / kGridColumns);
+    // The games past the grid's 55 stand in a sixth column beside its last rows, so that no
+    // button of the grid moves and the colour swatches above stay clear.
+    if (i >= kGridGames) {
+      bx = 70 + 80 * kGridColumns;
+      by = 150 + 80 * (kGridSideRow + i - kGridGames);
+    }
+    auto b = tc::create<obj_btn_debug>(bx, by, -10);
     const int room = short_room_by_number(i);
     if (room != tc::kNoRoom) b->rm = room;
     b->rm_num = i;

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop build's developer room: a grid of buttons that start games 0 to 54 with the
+// The desktop build's developer room: a grid of buttons that start games 0 to 58 with the
 // current colour, greying those the colour cannot be played in, and a switch that forces a
 // colour for the games that follow. Space opens it from any room.
 #include <string>
@@ -9,7 +9,7 @@
 
 namespace game {
 
-inline constexpr int kDebugGames = 55;
+inline constexpr int kDebugGames = 59;
 
 // The debug room's creation code.
 void rm_sdebug_create();

@@ -3,6 +3,7 @@
 # could not load a picture, skeleton, sound or voice line, or did not reach the room it shows.
 #   run.sh GAME OUT_DIR NAME            plays tests/screens/NAME.input
 #   run.sh GAME OUT_DIR short_N         opens short N from the developer's debug room
+#                                       (an input of that name, where there is one, instead)
 # Header lines of an input:
 #   "# args: ..."     program options (--frames N sets when the screenshot is taken)
 #   "# locale: L"     the device locale (default en_US.UTF-8)
@@ -17,7 +18,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$out"
 input="$dir/$name.input"
-if [[ "$name" =~ ^short_([0-9]+)$ ]]; then
+if [[ "$name" =~ ^short_([0-9]+)$ ]] && [ ! -f "$input" ]; then
   # The debug room's grid: game i at (70 + 80 (i mod 5), 150 + 80 (i div 5)).
   n=${BASH_REMATCH[1]}
   x=$((70 + 80 * (n % 5)))

@@ -38,17 +38,18 @@ void press_button(MenuGame& g, const tc::Instance& b) {
   g.step(9);
 }
 
-TEST(DebugRoom, LaysOutFiftyFiveGamesInFiveColumns) {
+TEST(DebugRoom, LaysOutFiftyFiveGamesInFiveColumnsAndTheLastFourInASixth) {
   MenuGame g(ShellOptions{.window_w = 720, .window_h = 1024});
   g.go(rm_sdebug);
   const auto buttons = grid(g);
-  ASSERT_EQ(buttons.size(), 55u);
-  for (int i = 0; i < 55; ++i) {
+  ASSERT_EQ(buttons.size(), 59u);
+  for (int i = 0; i < 59; ++i) {
     SCOPED_TRACE(i);
     const obj_btn_debug& b = *buttons[i];
     EXPECT_EQ(b.rm_num, i);
-    EXPECT_DOUBLE_EQ(b.x, 70 + 80 * (i % 5));
-    EXPECT_DOUBLE_EQ(b.y, 150 + 80 * (i / 5));
+    // Games 55 to 58 stand beside the grid's last four rows, below the colour swatches.
+    EXPECT_DOUBLE_EQ(b.x, i < 55 ? 70 + 80 * (i % 5) : 470);
+    EXPECT_DOUBLE_EQ(b.y, i < 55 ? 150 + 80 * (i / 5) : 710 + 80 * (i - 55));
     EXPECT_EQ(b.depth, -10);
     EXPECT_DOUBLE_EQ(b.image_xscale, 0.8);
     // The fixture has rooms for games 0, 8 and 53 only; the others stay in this room.
@@ -115,7 +116,7 @@ TEST(DebugRoom, ButtonsAreTintedByTheirPlaceInTheGame) {
         n == 37 || n == 52 ? 65535
         : (n == 7 || n == 12 || n == 15 || n == 16 || n == 18 || n == 22 || n == 23 || n == 24 ||
            n == 25 || n == 27 || n == 30 || n == 31 || n == 32 || n == 33 || n == 34 || n == 39 ||
-           n == 40 || n == 42 || n == 44 || n == 47 || n == 48 || n == 49)
+           n == 40 || n == 42 || n == 44 || n == 47 || n == 48 || n == 49 || n >= 55)
             ? 16777215
             : 32768;
     EXPECT_EQ(b->image_blend, want) << n;
