@@ -174,11 +174,8 @@ void obj_short_56_contr::on_alarm(int n) {
     ShortController::on_alarm(n);
     return;
   }
-  // A line already speaking at this priority (an idle hint that came between the intro's
-  // end and this start) drops the task line without its callback; play must open anyway.
-  const auto player =
-      snd_lfplay(line(), kPromptPriority, CallbackTarget(self()), kCardsUserTaskLineEnded);
-  if (!player.get() && flipp_allow == 0) on_user(kCardsUserTaskLineEnded);
+  // Nothing else: the cards open when the line ends (a refused line ends at once).
+  snd_lfplay(line(), kPromptPriority, CallbackTarget(self()), kCardsUserTaskLineEnded);
 }
 
 void obj_short_56_contr::on_user(int n) {
