@@ -365,27 +365,35 @@ TEST_F(Cards, TheIdleHintPointsAtTheFirstTargetCardFromItsSide) {
   }
 }
 
-TEST_F(Cards, ALostCardSkeletonStillGivesSixCardsAndAGameThatEnds) {
-  global.sound = 0;
+TEST_F(Cards, LostSkeletonsBackdropAndVoiceLinesStillGiveAGameThatEnds) {
   tc::LogCapture log;
   set_sprite_file_loader([](const std::string& file, int frames) {
-    if (file == "shorts/short_56/card.json" || file == "shorts/short_56/57_background.png")
-      return -1;
+    if (file.rfind("shorts/short_56/", 0) == 0) return -1;
     return file.size() > 5 && file.substr(file.size() - 5) == ".json"
                ? -1
                : tc::renderer().load_picture(file, frames < 1 ? 1 : frames);
   });
+  set_voice_file_finder([](const std::string&) { return std::optional<std::filesystem::path>(); });
   enter();
   EXPECT_TRUE(tc::skeleton_of(card(0))->is_fallback());
-  EXPECT_LE(log.count("shorts/short_56/card.json"), 1);
-  EXPECT_LE(log.count("shorts/short_56/57_background.png"), 1);
-  ASSERT_TRUE(step_until_playable());
-  const std::vector<int> t = cards_of(1);
+  EXPECT_TRUE(tc::skeleton_of(bird())->is_fallback());
+  for (const char* file : {"shorts/short_56/card.json", "shorts/short_56/bird.json",
+                           "shorts/short_56/57_background.png"})
+    EXPECT_LE(log.count(file), 1) << file;
+  // The stand-in skeleton's cards still take their touches where the cards lie.
+  EXPECT_FALSE(card(0).mt_bbox().empty());
+  ASSERT_TRUE(step_until_playable()) << "the silent task line still opens play";
+  const std::vector<int> t = cards_of(1), o = cards_of(0);
   ASSERT_EQ(t.size(), 2u);
+  tap(o[0]);
+  ASSERT_TRUE(g.step_until([&] { return c->flipp_allow == 1; }, 120));
+  tap(t[0]);
+  ASSERT_TRUE(g.step_until([&] { return all_down() && c->flipp_allow == 1; }, 200));
   tap(t[0]);
   ASSERT_TRUE(g.step_until([&] { return c->flipp_allow == 1; }, 120));
   tap(t[1]);
   EXPECT_TRUE(g.step_until([&] { return c->finish_g == 1; }, 120)) << "the game does not hang";
+  EXPECT_EQ(animation_of(bird()), "action_2");
   set_sprite_file_loader({});
 }
 
