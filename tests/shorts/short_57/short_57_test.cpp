@@ -164,6 +164,19 @@ TEST_F(Piano, DuringTheIntroAPressDoesNothingAndTheKeysKeepTheirFirstColours) {
   EXPECT_NEAR(keyboard().alarm[kKeyboardAlarmRecolour], 78, 1);
 }
 
+TEST_F(Piano, AReplaySendsNoEnterAndStillKeepsTheKeysShutUntilTheTaskStart) {
+  global.is_game_restart = 1;
+  enter();
+  EXPECT_EQ(g.analytics_count("shorts", R"({"game_dumps":{"colored notes":"enter"}})"), 0);
+  ASSERT_TRUE(g.step_until_open());
+  EXPECT_EQ(zone(target_key()).mt_enable, 0);
+  tap(target_key());
+  EXPECT_EQ(c->cnt, 0);
+  ASSERT_TRUE(step_until_playable());
+  tap(target_key());
+  EXPECT_EQ(c->cnt, 1);
+}
+
 TEST_F(Piano, EveryRecolouringGivesEachKeyANewColourButTheLastKeyMayKeepItsOwn) {
   enter();
   int last_kept = 0;
