@@ -82,7 +82,7 @@ void obj_short_45_bucket::on_animation_end(int track, const std::string& animati
   if (track != 0) return;
   const bool right = animation.starts_with("action_tru_");
   if (!right && !animation.starts_with("action_false_")) return;
-  if (tc::Skeleton* sk = tc::skeleton_of(*this)) sk->set_frame(0, sk->frame_count(0));
+  // Played once, the track holds its last frame; nothing moves it on.
   image_speed = 0;
   obj_short_45_contr* c = contr();
   if (!c) return;
