@@ -200,6 +200,60 @@ TEST_F(Fishing, APressOutsideTheSceneOrOnAButtonNeitherArmsACastNorHidesTheHand)
   EXPECT_EQ(hook().state, kHookCast);
 }
 
+TEST_F(Fishing, AnyFingerCastsWhereItTouches) {
+  enter_and_play();
+  const FrameworkGlobals& fw = framework_global();
+  // Finger 0 rests outside the scene while finger 2 taps inside it: the press is judged where
+  // finger 2 touched.
+  g.press(0, fw.g_x, kSceneTop - 40);
+  g.step();
+  EXPECT_EQ(hook().lpress, 0);
+  g.press(2, fw.g_x + 100, fw.g_y + 100);
+  g.step();
+  EXPECT_EQ(hook().lpress, 1);
+  g.release(2, fw.g_x + 100, fw.g_y + 100);
+  g.step();
+  EXPECT_EQ(hook().state == kHookCast || hook().state == kHookUnder, true);
+  g.release(0, fw.g_x, kSceneTop - 40);
+  g.step();
+}
+
+TEST_F(Fishing, AReleaseWhileAShortRadiusGrowsIsNotSeenAndTheNextOneCasts) {
+  enter_and_play();
+  for (int k = 0; k < kShort45FishCount; ++k) fish(k).y = -3000;
+  Hook& h = hook();
+  // A return that ends close to the rod tip, with the child's finger down.
+  h.state = kHookReturn;
+  h.start_x = fisher().boneU.x;
+  h.start_y = fisher().boneU.y + 40;
+  h.dx = h.dy = 0;
+  h.pout_pos = 0;
+  const FrameworkGlobals& fw = framework_global();
+  g.press(0, fw.g_x, fw.g_y);
+  g.step();
+  EXPECT_EQ(h.lpress, 1);
+  ASSERT_TRUE(g.step_until([&] { return h.state == kHookSwing; }, 30));
+  EXPECT_LT(h.distan, kHookSwingMax);
+  g.step();
+  EXPECT_EQ(h.mt_enable, 0);
+  g.release(0, fw.g_x, fw.g_y);
+  g.step();
+  EXPECT_EQ(h.state, kHookSwing);
+  EXPECT_EQ(h.lpress, 1);  // the hook never heard it
+  ASSERT_TRUE(g.step_until([&] { return h.mt_enable == 1; }, 60));
+  g.tap(1, fw.g_x, fw.g_y);
+  g.step(2);
+  EXPECT_NE(h.state, kHookSwing);
+}
+
+TEST_F(Fishing, TheIdleHintPointsAtTheSceneEvery14Seconds) {
+  enter_and_play();
+  c->alarm[kAlarmIdleHint] = 1;
+  g.step();
+  EXPECT_EQ(c->alarm[kAlarmIdleHint], tc::seconds_to_frames(kShort45HintSeconds));
+  EXPECT_EQ(lines("shorts_g45_p2_" + global.short_color_name), 1);
+}
+
 TEST_F(Fishing, AStraightDropBouncesAtHalfSpeedAndComesBackToSwingWithAnIdleHint) {
   enter_and_play();
   for (int k = 0; k < kShort45FishCount; ++k) fish(k).y = -3000;  // nothing to catch
