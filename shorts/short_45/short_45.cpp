@@ -147,7 +147,7 @@ void obj_short_45_contr::on_create() {
     f->set_up();
     fish[k] = f;
   }
-  create_hand(1, 1);
+  create_hand(s, s);
 }
 
 obj_short_45_hook* obj_short_45_contr::hook() const {

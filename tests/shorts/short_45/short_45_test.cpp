@@ -12,6 +12,7 @@
 
 #include "curriculum/colour_table.h"
 #include "curriculum/short_buttons.h"
+#include "curriculum/short_hand_help.h"
 #include "curriculum/short_rooms.h"
 #include "game/globals.h"
 #include "platform/audio/audio.h"
@@ -252,6 +253,15 @@ TEST_F(Fishing, TheIdleHintPointsAtTheSceneEvery14Seconds) {
   g.step();
   EXPECT_EQ(c->alarm[kAlarmIdleHint], tc::seconds_to_frames(kShort45HintSeconds));
   EXPECT_EQ(lines("shorts_g45_p2_" + global.short_color_name), 1);
+  // A tap gesture at the controller, unmirrored.
+  obj_short_hand_help* h = g.hand();
+  ASSERT_NE(h, nullptr);
+  EXPECT_TRUE(h->visible);
+  EXPECT_DOUBLE_EQ(h->x, c->x);
+  EXPECT_DOUBLE_EQ(h->y, c->y);
+  EXPECT_GT(h->image_xscale, 0);
+  g.step(20);
+  EXPECT_TRUE(g.hand()->shown());
 }
 
 TEST_F(Fishing, AStraightDropBouncesAtHalfSpeedAndComesBackToSwingWithAnIdleHint) {
