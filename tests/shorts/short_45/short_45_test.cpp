@@ -551,10 +551,10 @@ class FilesWithout {
   std::filesystem::path root_;
 };
 
-TEST_F(Fishing, WithoutTheFisherTheBucketAndTheFloatTheGameStillPlaysToItsEnd) {
+TEST_F(Fishing, WithoutTheFisherTheBucketTheFloatAndTheIntroLineTheGameStillPlaysToItsEnd) {
   FilesWithout files({"shorts/short_45/46.json", "shorts/short_45/bucket.json",
                       "shorts/short_45/float.png", "shorts/short_45/wave_top.png",
-                      "sounds/0/snd_short_45_cast.ogg"},
+                      "en/shorts_g45_p1_blue.ogg"},
                      g.save_dir());
   tc::LogCapture log;
   Fish& f = catch_one(/*target=*/true);
@@ -565,6 +565,9 @@ TEST_F(Fishing, WithoutTheFisherTheBucketAndTheFloatTheGameStillPlaysToItsEnd) {
   ASSERT_TRUE(g.step_until([&] { return f.done == 1; }, 800));
   ASSERT_TRUE(g.step_until([&] { return c->finish_g == 1; }, 300));
   EXPECT_NEAR(c->f_koef, kShort45Weight, 1e-9);
+  // Each gap is told once, however often the game reaches for it.
+  EXPECT_EQ(log.count("voice line missing: shorts_g45_p1_blue"), 1);
+  EXPECT_EQ(log.count("has no bone \"skar\""), 1);
 }
 
 }  // namespace
