@@ -148,6 +148,7 @@ bool obj_short_45_hook::under_water_substep() {
   }
   obj_short_45_contr* c = contr();
   if (!c) return false;
+  // Where two boxes overlap, the fish made first is taken.
   for (const auto& r : c->fish) {
     obj_short_45_fish* f = r.get();
     if (!f || f->gatcha == 1 || f->basket == 1) continue;
