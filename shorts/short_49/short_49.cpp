@@ -34,6 +34,9 @@ constexpr const char* kJump = "snd_short_49_jump";           // into the basket
 constexpr const char* kHoleFile = "shorts/short_49/hole.png";
 constexpr const char* kHoleName = "spr_short_49_hole";
 
+// Room units inside the scene square's edge where its soft clip starts to show.
+constexpr double kClipMargin = 2;
+
 int depth_for(double y) { return -static_cast<int>(std::lround(y)); }
 
 // True while some button's press dip runs: every other button is locked until it ends.
@@ -145,6 +148,16 @@ void obj_short_49_mushroom::on_end_step() {
 }
 
 void obj_short_49_mushroom::on_draw() {
+  // The clip costs a shader change on each side of the drawing; a mushroom wholly inside the
+  // scene square looks the same without it.
+  const tc::HitRect b = mt_bbox();
+  const FrameworkGlobals& fw = framework_global();
+  const double h = kSceneHalf * global.g_scale - kClipMargin;
+  if (b.empty() || (b.left >= fw.g_x - h && b.right <= fw.g_x + h && b.top >= fw.g_y - h &&
+                    b.bottom <= fw.g_y + h)) {
+    draw_self();
+    return;
+  }
   clip_to_scene_square();
   draw_self();
   tc::renderer().reset_shader();
