@@ -135,8 +135,10 @@ void obj_short_49_mushroom::on_path_end() {
 }
 
 void obj_short_49_mushroom::on_end_step() {
+  // Judged every frame, drawn or not, so that a frame left undrawn cannot lose the jump.
   // Only a walker has a destination: the others' (0, 0) is no basket.
-  if (jumped == 0 && hitted == 1 && cur_color == 1 &&
+  const bool walks = targ_xx != 0 || targ_yy != 0;
+  if (jumped == 0 && walks &&
       std::hypot(x - targ_xx, y - targ_yy) < kJumpReach) {
     play_animation(*this, "jump", /*loop=*/false);
     snd(kJump);
