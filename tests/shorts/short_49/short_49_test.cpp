@@ -15,6 +15,7 @@
 #include "platform/runtime/world.h"
 #include "platform/skeleton/skeleton_instance.h"
 #include "shell/sound.h"
+#include "shell/voice.h"
 #include "shell/sprites.h"
 #include "shorts/short_49/short_49.h"
 #include "tests/curriculum/framework/framework_fixture.h"
@@ -357,6 +358,14 @@ TEST_F(Mushrooms, WithoutItsPicturesTheGameStillPlaysToItsEnd) {
   EXPECT_TRUE(tc::skeleton_of(mushroom(0))->is_fallback());
   EXPECT_EQ(c->spr_bg_back, fallback_picture());
   EXPECT_EQ(c->basket->sprite_index, fallback_picture());
+  for (Mushroom* m : of_kind(true)) tap(*m);
+  ASSERT_TRUE(g.step_until([&] { return c->finish_g == 1; }, 60 * 10));
+  EXPECT_EQ(c->cnt, 5);
+}
+
+TEST_F(Mushrooms, WithoutItsVoiceLinesTheMushroomsStillGrowAndTheGameEnds) {
+  set_voice_file_finder([](const std::string&) { return std::optional<std::filesystem::path>(); });
+  enter_grown();
   for (Mushroom* m : of_kind(true)) tap(*m);
   ASSERT_TRUE(g.step_until([&] { return c->finish_g == 1; }, 60 * 10));
   EXPECT_EQ(c->cnt, 5);
