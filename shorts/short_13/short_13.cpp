@@ -147,10 +147,9 @@ void obj_short_13_contr::on_create() {
   task_line = line();
   hint_repeat_seconds = 14;
   gauge_total = kWolfCount;
-  spr_bg_back = load_sprite("spr_short_13_bg_back", "shorts/short_13/short_bg_back.png");
-  spr_bg_front = load_sprite("spr_short_13_bg_front", "shorts/short_13/short_bg_front.png");
-  for (size_t i = 0; i < kClouds.size(); ++i)
-    spr_clouds[i] = load_sprite(kClouds[i].cache, kClouds[i].file);
+  const MeadowPictures meadow = load_meadow(kMeadowClouds, spr_clouds);
+  spr_bg_back = meadow.back;
+  spr_bg_front = meadow.front;
   snd(kAmbience, 1);
 
   forbidden_colors = {kGreen};
@@ -175,21 +174,7 @@ void obj_short_13_contr::on_create() {
 
 void obj_short_13_contr::on_draw() {
   ShortController::on_draw();
-  const FrameworkGlobals& fw = framework_global();
-  const double s = global.g_scale;
-  tc::Renderer& r = tc::renderer();
-  if (picture_exists(spr_bg_back)) r.draw_sprite(spr_bg_back, 0, fw.g_x, fw.g_y, s, s);
-  clip_to_scene_square();
-  for (size_t i = 0; i < kClouds.size(); ++i) {
-    const Cloud& k = kClouds[i];
-    if (picture_exists(spr_clouds[i]))
-      r.draw_sprite(spr_clouds[i], 0, fw.g_x + k.base_dx * s + cloud_offsets[i],
-                    fw.g_y + k.base_dy * s, s, s);
-    cloud_offsets[i] += k.drift;
-    if (cloud_offsets[i] > k.limit) cloud_offsets[i] = k.restart;
-  }
-  r.reset_shader();
-  if (picture_exists(spr_bg_front)) r.draw_sprite(spr_bg_front, 0, fw.g_x, fw.g_y, s, s);
+  draw_meadow({spr_bg_back, spr_bg_front}, kMeadowClouds, spr_clouds, cloud_offsets);
 }
 
 void obj_short_13_contr::enable_play_objects() {

@@ -8,6 +8,7 @@
 
 #include "curriculum/short_controller.h"
 #include "kit/touchable.h"
+#include "shorts/common/meadow.h"
 
 namespace game {
 
@@ -63,20 +64,6 @@ inline constexpr std::array<FlockPlace, kFlockSize> coord_sheeps{{{-12, -79, 1},
                                                                   {-43, 180, 1},
                                                                   {-191, 191, 1},
                                                                   {144, 99, -1}}};
-
-struct Cloud {
-  const char* file;
-  const char* cache;
-  double base_dx, base_dy;  // from the scene centre, times g_scale
-  double drift;             // room units a frame
-  double limit, restart;    // room units
-};
-
-inline constexpr std::array<Cloud, 3> kClouds{{
-    {"shorts/short_13/cloud_2.png", "spr_short_13_bg_cloud1", -140, -280, 0.175, 430, -270},
-    {"shorts/short_13/cloud_1.png", "spr_short_13_bg_cloud2", 110, -285, 0.175, 240, -460},
-    {"shorts/short_13/cloud_0.png", "spr_short_13_bg_cloud3", 150, -270, 0.18, 150, -560},
-}};
 
 class obj_short_13_contr : public ShortController {
   TC_KIND(obj_short_13_contr, ShortController)

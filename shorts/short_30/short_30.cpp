@@ -151,11 +151,10 @@ void obj_short_30_contr::on_create() {
   hint_from_intro = true;
   task_start = TaskStart::unconditional;
   gauge_total = kMoleHits;
-  spr_bg_back = load_sprite("spr_short_13_bg_back", "shorts/short_13/short_bg_back.png");
-  spr_bg_front = load_sprite("spr_short_13_bg_front", "shorts/short_13/short_bg_front.png");
-  for (size_t i = 0; i < kMoleClouds.size(); ++i)
-    spr_clouds[i] = load_sprite(kMoleClouds[i].cache, kMoleClouds[i].file);
-  cnt1 = cnt2 = cnt3 = 0;
+  const MeadowPictures meadow = load_meadow(kMeadowClouds, spr_clouds);
+  spr_bg_back = meadow.back;
+  spr_bg_front = meadow.front;
+  cloud_offsets = {0, 0, 0};
 
   const FrameworkGlobals& fw = framework_global();
   const double s = global.g_scale;
@@ -235,24 +234,7 @@ void obj_short_30_contr::mole_back() {
 
 void obj_short_30_contr::on_draw() {
   ShortController::on_draw();
-  const FrameworkGlobals& fw = framework_global();
-  const double s = global.g_scale;
-  tc::Renderer& r = tc::renderer();
-  if (picture_exists(spr_bg_back)) r.draw_sprite(spr_bg_back, 0, fw.g_x, fw.g_y, s, s);
-  clip_to_scene_square();
-  double* offsets[3] = {&cnt1, &cnt2, &cnt3};
-  for (size_t i = 0; i < kMoleClouds.size(); ++i) {
-    const MoleCloud& k = kMoleClouds[i];
-    if (picture_exists(spr_clouds[i]))
-      r.draw_sprite(spr_clouds[i], 0, fw.g_x + k.base_dx * s + *offsets[i],
-                    fw.g_y + k.base_dy * s, s, s);
-  }
-  r.reset_shader();
-  for (size_t i = 0; i < kMoleClouds.size(); ++i) {
-    *offsets[i] += kMoleClouds[i].drift;
-    if (*offsets[i] > kMoleClouds[i].limit) *offsets[i] = kMoleClouds[i].restart;
-  }
-  if (picture_exists(spr_bg_front)) r.draw_sprite(spr_bg_front, 0, fw.g_x, fw.g_y, s, s);
+  draw_meadow({spr_bg_back, spr_bg_front}, kMeadowClouds, spr_clouds, cloud_offsets);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 
 #include "curriculum/short_controller.h"
 #include "kit/touchable.h"
+#include "shorts/common/meadow.h"
 
 namespace game {
 
@@ -86,20 +87,6 @@ class obj_short_30_mask : public tc::Touchable {
   obj_short_30_mole* mole_at(double px, double py) const;
 };
 
-struct MoleCloud {
-  const char* file;
-  const char* cache;
-  double base_dx, base_dy;  // from the scene centre, times g_scale
-  double drift;             // room units a drawn frame
-  double limit, restart;    // room units
-};
-
-inline constexpr std::array<MoleCloud, 3> kMoleClouds{{
-    {"shorts/short_13/cloud_2.png", "spr_short_13_bg_cloud1", -140, -280, 0.175, 430, -270},
-    {"shorts/short_13/cloud_1.png", "spr_short_13_bg_cloud2", 110, -285, 0.175, 240, -460},
-    {"shorts/short_13/cloud_0.png", "spr_short_13_bg_cloud3", 150, -270, 0.18, 150, -560},
-}};
-
 class obj_short_30_contr : public ShortController {
   TC_KIND(obj_short_30_contr, ShortController)
 
@@ -108,7 +95,7 @@ class obj_short_30_contr : public ShortController {
   int last_cur = 0;      // 1 once a mole of the current wave turned out a target
   int helper_ready = 0;  // 1 while an idle hint waits for the next target mole
   std::vector<int> ind;  // the places drawn for the current wave
-  double cnt1 = 0, cnt2 = 0, cnt3 = 0;  // the clouds' drift
+  std::array<double, 3> cloud_offsets{0, 0, 0};  // the clouds' drift
   int spr_bg_back = tc::kNoPicture;
   int spr_bg_front = tc::kNoPicture;
   std::array<int, 3> spr_clouds{tc::kNoPicture, tc::kNoPicture, tc::kNoPicture};

@@ -1,0 +1,76 @@
+// Short 49's cost on the program's own platform (headless GL at 576 x 1024, loopback audio,
+// real storage in a fresh save folder): one frame of the mushrooms in play, drawn for real:
+// the meadow with its clouds, the fifteen holes, the mushrooms (four walking to the basket or
+// in it, three sunk, the rest swaying), the basket and the gauge; beside it the same frame's
+// logic alone (no draw passes), and as the baseline of the same run one frame of an empty
+// room on the same platform and one of short 13's flock on the same meadow, drawn.
+#include <benchmark/benchmark.h>
+
+#include "bench/game_run.h"
+#include "bench/short_frame.h"
+#include "shorts/short_49/short_49.h"
+
+namespace {
+
+using tc::bench::Frame;
+using tc::bench::GameRun;
+using tc::bench::measure_frames;
+using tc::bench::TempSave;
+
+void BM_EmptyRoomFrame(benchmark::State& state) {
+  TempSave save;
+  GameRun run(save.path());
+  run.world.step_frame();
+  measure_frames(state, run, Frame::drawn);
+}
+
+// Past the opening and the intro.
+void open_short(GameRun& run, int number) {
+  run.enter(game::rm_short(number));
+  for (int i = 1; i < 60 * 15; ++i) run.world.step_frame();
+}
+
+// Every mushroom has grown; four of the target colour are on their way to the basket (one
+// short of the end) and three others have been sent back into their holes.
+void Short49(benchmark::State& state, Frame kind) {
+  TempSave save;
+  GameRun run(save.path());
+  open_short(run, 49);
+  auto* c = game::current_controller();
+  auto* contr = dynamic_cast<game::obj_short_49_contr*>(c);
+  if (!contr) {
+    state.SkipWithError("short 49 did not open");
+    return;
+  }
+  int targets = 0, others = 0;
+  for (auto& r : contr->mushrooms) {
+    game::obj_short_49_mushroom* m = r.get();
+    if (!m || m->mt_enable != 1) continue;
+    if (m->cur_color == 1 ? targets >= 4 : others >= 3) continue;
+    (m->cur_color == 1 ? targets : others) += 1;
+    m->on_mt_press();
+    for (int i = 0; i < 10; ++i) run.world.step_frame();
+  }
+  measure_frames(state, run, kind);
+  state.counters["mushrooms"] = tc::count<game::obj_short_49_mushroom>();
+  state.counters["in_basket"] = contr->cnt;
+}
+
+void BM_Short49Frame(benchmark::State& state) { Short49(state, Frame::drawn); }
+void BM_Short49LogicFrame(benchmark::State& state) { Short49(state, Frame::logic); }
+
+// The same meadow with the flock of short 13 on it, as a neighbour to compare with.
+void BM_MeadowFlockFrame(benchmark::State& state) {
+  TempSave save;
+  GameRun run(save.path());
+  open_short(run, 13);
+  measure_frames(state, run, Frame::drawn);
+}
+
+}  // namespace
+
+BENCHMARK(BM_EmptyRoomFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Short49Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Short49LogicFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeadowFlockFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_MAIN();
