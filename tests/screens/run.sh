@@ -19,10 +19,15 @@ trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$out"
 input="$dir/$name.input"
 if [[ "$name" =~ ^short_([0-9]+)$ ]] && [ ! -f "$input" ]; then
-  # The debug room's grid: game i at (70 + 80 (i mod 5), 150 + 80 (i div 5)).
+  # The debug room's grid: game i at (70 + 80 (i mod 5), 150 + 80 (i div 5)); the games
+  # past 54 in a sixth column at x 470 from the grid's eighth row.
   n=${BASH_REMATCH[1]}
   x=$((70 + 80 * (n % 5)))
   y=$((150 + 80 * (n / 5)))
+  if [ "$n" -ge 55 ]; then
+    x=470
+    y=$((150 + 80 * (7 + n - 55)))
+  fi
   input="$tmp/$name.input"
   printf '# args: --os-type 0 --frames 600\n# room: rm_short_%s\n200 key space\n260 press 0 %s %s\n263 release 0 %s %s\n' \
     "$n" "$x" "$y" "$x" "$y" >"$input"
