@@ -48,6 +48,25 @@ double segment_distance(double px, double py, double ax, double ay, double bx, d
   return std::hypot(ax + t * dx - px, ay + t * dy - py);
 }
 
+// The chutes lie along the scene's two sides and their pictures are empty between them: only
+// each side's strip is drawn, which halves the software rasteriser's work for the same look.
+constexpr double kChuteStrip = 0.25;  // of the picture's width, each side
+
+void draw_chutes(int picture) {
+  if (!picture_exists(picture)) return;
+  tc::Renderer& r = tc::renderer();
+  const tc::PictureInfo* info = r.picture_info(picture);
+  if (!info) return;
+  const FrameworkGlobals& fw = framework_global();
+  const double s = 0.5 * global.g_scale;
+  const double left = fw.g_x - info->xorigin * s;
+  const double top = fw.g_y - 45 * global.g_scale - info->yorigin * s;
+  const double strip = std::floor(info->width * kChuteStrip);
+  r.draw_sprite_part(picture, 0, 0, 0, strip, info->height, left, top, s, s);
+  r.draw_sprite_part(picture, 0, info->width - strip, 0, strip, info->height,
+                     left + (info->width - strip) * s, top, s, s);
+}
+
 double scene_bottom() { return framework_global().g_y + kSceneHalf * global.g_scale; }
 
 }  // namespace
@@ -239,12 +258,7 @@ void obj_short_42_zeloba_front::on_create() {
   sprite_index = load_sprite("spr_short_42_zeloba_front", "shorts/short_42/zeloba1.png");
 }
 
-void obj_short_42_zeloba_front::on_draw() {
-  if (!picture_exists(sprite_index)) return;
-  const FrameworkGlobals& fw = framework_global();
-  const double s = 0.5 * global.g_scale;
-  tc::renderer().draw_sprite(sprite_index, 0, fw.g_x, fw.g_y - 45 * global.g_scale, s, s);
-}
+void obj_short_42_zeloba_front::on_draw() { draw_chutes(sprite_index); }
 
 // ---- position buttons ----
 
@@ -392,8 +406,7 @@ void obj_short_42_contr::on_draw() {
   const double s = 0.5 * global.g_scale;
   tc::Renderer& r = tc::renderer();
   if (picture_exists(spr_bg)) r.draw_sprite(spr_bg, 0, fw.g_x, fw.g_y, s, s);
-  if (picture_exists(spr_zeloba))
-    r.draw_sprite(spr_zeloba, 0, fw.g_x, fw.g_y - 45 * global.g_scale, s, s);
+  draw_chutes(spr_zeloba);
 }
 
 }  // namespace game
