@@ -51,8 +51,14 @@ std::string candy_animation(int shape, const char* suffix) {
 
 // ---- candy ----
 
-void obj_short_51_candy::setup(int cell, int shape, int colour) {
-  take_skeleton(*this, kCandySkeleton, "spr_short_51_candy_" + std::to_string(cell));
+void obj_short_51_candy::setup(int cell, int shape, int colour, bool file_lost) {
+  if (file_lost) {
+    // The file failed for an earlier cell: one failure, one debug line, not nine.
+    sprite_index = fallback_picture();
+    tc::set_skeleton(*this, tc::fallback_skeleton(kCandySkeleton));
+  } else {
+    take_skeleton(*this, kCandySkeleton, "spr_short_51_candy_" + std::to_string(cell));
+  }
   image_xscale = image_yscale = global.g_scale;
   play_animation(*this, candy_animation(shape, "_idle"));
   col = colour;
@@ -117,6 +123,7 @@ void obj_short_51_contr::on_create() {
   forbidden_colors = {kGrey, kWhite, kLightBlueAlt, kLightBlue};
   make_colors_list(kCandyOtherColours, kCandyTargetCopies);
 
+  bool skeleton_lost = false;
   for (int c = 0; c < kCandyCount; ++c) {
     const int column = c % 3, row = c / 3;
     const int shape = num_candies[static_cast<size_t>(c)];
@@ -131,7 +138,8 @@ void obj_short_51_contr::on_create() {
     const int colour = static_cast<size_t>(c) < colors_list.size()
                            ? colors_list[static_cast<size_t>(c)]
                            : global.short_color;
-    k->setup(c, shape, colour);
+    k->setup(c, shape, colour, skeleton_lost);
+    skeleton_lost = skeleton_lost || !is_skeleton_sprite(k->sprite_index);
     candies[static_cast<size_t>(c)] = k;
   }
   create_hand(s, 1, kCandyHandAngle);

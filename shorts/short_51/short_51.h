@@ -52,8 +52,9 @@ class obj_short_51_candy : public tc::Touchable {
   int done = 0;        // 1 once tapped
   tc::Ref<obj_short_51_contr> contr;
 
-  // Takes its skeleton for cell `cell`, its shape and colour, idling.
-  void setup(int cell, int shape, int colour);
+  // Takes its skeleton for cell `cell` (the stand-in when the file already failed to load
+  // for an earlier cell), its shape and colour, idling.
+  void setup(int cell, int shape, int colour, bool file_lost);
 
   /// The child taps it: right candies jump away, wrong ones shake; once only.
   void on_mt_press() override;
