@@ -39,8 +39,10 @@ constexpr int kGames = 120;
 // No short takes this long from its room start to the moment it is in play, nor from its
 // game over to its end panel: past it, the game has hung.
 constexpr int kStepLimit = 60 * 60;
-// A game's colours differ from visit to visit, and so may a picture or two it loads.
-constexpr int kPictureSlack = 4;
+// A game's colours and things differ from visit to visit, and so do a few of the pictures it
+// loads (the claw machine's toys, for one). A leak of even one picture a game would show as
+// dozens by a game's next visit, some thirty games later.
+constexpr int kPictureSlack = 10;
 
 class Walk : public ::testing::Test {
  protected:
@@ -119,7 +121,8 @@ class Walk : public ::testing::Test {
 TEST_F(Walk, OneHundredTwentyGamesFromAFreshInstall) {
   ASSERT_TRUE(step_until([&] { return in_menu(); }, "the menu never came"));
   std::map<int, int> played;
-  std::map<int, int> pictures_in_play;
+  std::map<int, int> pictures_in_play;  // at the first visit
+  std::map<int, int> most_pictures;
   for (int game_index = 0; game_index < kGames; ++game_index) {
     // From the menu (the first time, and whenever the choice leads back there) the play
     // button starts the next game.
@@ -158,6 +161,7 @@ TEST_F(Walk, OneHundredTwentyGamesFromAFreshInstall) {
     // the tenth time as the first, however many games came between.
     const int pictures = tc::renderer().picture_count();
     auto [first, fresh] = pictures_in_play.emplace(n, pictures);
+    most_pictures[n] = std::max(most_pictures[n], pictures);
     if (!fresh) {
       EXPECT_LE(pictures, first->second + kPictureSlack)
           << "short " << n << " in play, game " << game_index;
@@ -187,8 +191,8 @@ TEST_F(Walk, OneHundredTwentyGamesFromAFreshInstall) {
   // The walk reached most of the rotation, not one game over and over.
   EXPECT_GE(played.size(), 30u);
   for (const auto& [n, times] : played)
-    std::printf("short %d: played %d times, %d live pictures in play\n", n, times,
-                pictures_in_play[n]);
+    std::printf("short %d: played %d times, %d to %d live pictures in play\n", n, times,
+                pictures_in_play[n], most_pictures[n]);
 }
 
 }  // namespace
