@@ -19,8 +19,6 @@ void set_up_game(World& w, int /*os_type*/) {
   game::add_parents_rooms(w);
   game::add_menu_rooms(w);
   game::add_short_rooms(w);
-  // The rotation may name games this build lacks; the choice only starts built ones.
-  game::set_playable_games([](int n) { return game::short_controllers().count(n) > 0; });
   // A progress file whose seal went with a lost installation key is kept only when its
   // record reads as it stands.
   tc::set_map_check(game::kShortsMapFile, [](const tc::Map& m) {

@@ -41,7 +41,7 @@ size_t roll(const std::vector<double>& pool, tc::Random& rng) {
   return 0;
 }
 
-bool allowed(int colour, int game) { return !is_excluded(colour, game) && is_playable_game(game); }
+bool allowed(int colour, int game) { return !is_excluded(colour, game); }
 
 // Takes the last game of the queue that `colour` allows; -1 when none does.
 int take_allowed(std::vector<int>& queue, int colour) {
@@ -74,10 +74,8 @@ int start_new_cycle(CurriculumGlobals& g, const ProgressFile& file, tc::Random& 
     // Only a rotation cut down to games this colour cannot show gets here; playing one of
     // them beats having nothing to play.
     tc::debug_log("choose_color_game: no game of the rotation allows " + g.short_color_name);
-    auto it = std::find_if(queue.rbegin(), queue.rend(), is_playable_game);
-    auto pick = it != queue.rend() ? std::next(it).base() : std::prev(queue.end());
-    game = *pick;
-    queue.erase(pick);
+    game = queue.back();
+    queue.pop_back();
   }
   return game;
 }

@@ -7,18 +7,6 @@
 namespace game {
 
 namespace {
-ShortHasRoom& playable_games() {
-  static ShortHasRoom playable;
-  return playable;
-}
-}  // namespace
-
-void set_playable_games(ShortHasRoom playable) { playable_games() = std::move(playable); }
-
-bool is_playable_game(int game) { return !playable_games() || playable_games()(game); }
-
-
-namespace {
 
 constexpr const char* kSettingsFile = "setting.json";
 

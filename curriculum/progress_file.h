@@ -17,11 +17,6 @@ struct ProgressFile {
   ShortHasRoom has_room;
 };
 
-// Which games this build can start. The choice of the next game passes over the others,
-// which stay in the record's lists for a build that has them. Unset, every game can start.
-void set_playable_games(ShortHasRoom playable);
-bool is_playable_game(int game);
-
 // The stored record, checked and mended; nothing when no copy holds usable colour entries.
 std::optional<ShortsMap> load_shorts_map(const ProgressFile& file);
 

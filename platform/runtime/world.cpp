@@ -142,6 +142,7 @@ InstRef World::adopt(Instance* p, double x, double y, int depth) {
   p->events_ = k.type && typeid(*p) == *k.type ? k.events : kHandlesAll;
   order_.push_back(p);
   events_.push_back(p->events_);
+  kinds_.push_back(&k);
   InstRef r = p->self_;
   p->on_create();
   return r;
@@ -169,8 +170,8 @@ void World::destroy(const InstRef& r) {
 
 int World::count(const KindInfo& kind) const {
   int n = 0;
-  for (const Instance* i : order_)
-    if (i->alive_ && i->kind().is_a(kind)) ++n;
+  for (size_t k = 0; k < order_.size(); ++k)
+    if (kinds_[k]->is_a(kind) && order_[k]->alive_) ++n;
   return n;
 }
 
@@ -182,8 +183,8 @@ int World::instance_count() const {
 }
 
 InstRef World::first(const KindInfo& kind) const {
-  for (const Instance* i : order_)
-    if (i->alive_ && i->kind().is_a(kind)) return i->self_;
+  for (size_t k = 0; k < order_.size(); ++k)
+    if (kinds_[k]->is_a(kind) && order_[k]->alive_) return order_[k]->self_;
   return InstRef();
 }
 
@@ -423,7 +424,11 @@ void World::reclaim() {
   }
   order_.erase(dead, order_.end());
   events_.resize(order_.size());
-  for (size_t k = 0; k < order_.size(); ++k) events_[k] = order_[k]->events_;
+  kinds_.resize(order_.size());
+  for (size_t k = 0; k < order_.size(); ++k) {
+    events_[k] = order_[k]->events_;
+    kinds_[k] = &order_[k]->kind();
+  }
 }
 
 }  // namespace tc

@@ -163,12 +163,15 @@ class World {
       if (i->alive_) fn(*i);
     }
   }
+  // The kinds sit beside the creation order too: a walk over one kind reads neither the
+  // instances of others nor their virtual tables.
   template <class Fn>
   void for_each_of(const KindInfo& kind, Fn&& fn) {
     const size_t n = order_.size();
     for (size_t k = 0; k < n; ++k) {
+      if (!kinds_[k]->is_a(kind)) continue;
       Instance* i = order_[k];
-      if (i->alive_ && i->kind().is_a(kind)) fn(*i);
+      if (i->alive_) fn(*i);
     }
   }
   // Visible live instances, highest depth first, ties in creation order.
@@ -181,6 +184,7 @@ class World {
   std::vector<uint32_t> free_slots_;
   std::vector<Instance*> order_;  // creation order; may hold dead entries until reclaim
   std::vector<uint16_t> events_;  // per entry of order_: the events its kind handles
+  std::vector<const KindInfo*> kinds_;  // per entry of order_: its kind
   size_t removed_ = 0;            // dead entries of order_
   uint64_t next_serial_ = 1;
   uint64_t frame_ = 0;
