@@ -12,17 +12,11 @@
 
 namespace {
 
+using tc::bench::BM_EmptyRoomFrame;
 using tc::bench::Frame;
 using tc::bench::GameRun;
 using tc::bench::measure_frames;
 using tc::bench::TempSave;
-
-void BM_EmptyRoomFrame(benchmark::State& state) {
-  TempSave save;
-  GameRun run(save.path());
-  run.world.step_frame();
-  measure_frames(state, run, Frame::drawn);
-}
 
 // Past the opening and the intro.
 void open_short(GameRun& run, int number) {

@@ -11,17 +11,11 @@
 
 namespace {
 
+using tc::bench::BM_EmptyRoomFrame;
 using tc::bench::Frame;
 using tc::bench::GameRun;
 using tc::bench::measure_frames;
 using tc::bench::TempSave;
-
-void BM_EmptyRoomFrame(benchmark::State& state) {
-  TempSave save;
-  GameRun run(save.path());
-  run.world.step_frame();
-  measure_frames(state, run, Frame::drawn);
-}
 
 // The pages are open and the pointer has come; the chain is held before its end so that
 // the measured frames stay in the book.

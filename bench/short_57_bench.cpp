@@ -15,33 +15,13 @@
 
 namespace {
 
+using tc::bench::BM_EmptyRoomFrame;
+using tc::bench::BM_SheepFrame;
 using tc::bench::Frame;
 using tc::bench::GameRun;
 using tc::bench::measure_frames;
+using tc::bench::open_room;
 using tc::bench::TempSave;
-
-// A run whose fingers come from the input state, entered into a room (none: the plain room it
-// starts in) and played past the canvas's opening and the intro: the scene is in play.
-void open_room(GameRun& run, int room) {
-  run.take_input();
-  if (room < 0) return;
-  run.enter(room);
-  for (int i = 1; i < 60 * 12; ++i) run.world.step_frame();
-}
-
-void BM_EmptyRoomFrame(benchmark::State& state) {
-  TempSave save;
-  GameRun run(save.path());
-  open_room(run, -1);
-  measure_frames(state, run, Frame::drawn);
-}
-
-void BM_SheepFrame(benchmark::State& state) {
-  TempSave save;
-  GameRun run(save.path());
-  open_room(run, game::rm_short(13));
-  measure_frames(state, run, Frame::drawn);
-}
 
 void Piano(benchmark::State& state, Frame kind) {
   TempSave save;

@@ -16,31 +16,13 @@
 
 namespace {
 
+using tc::bench::BM_EmptyRoomFrame;
+using tc::bench::BM_SheepFrame;
 using tc::bench::Frame;
 using tc::bench::GameRun;
 using tc::bench::measure_frames;
+using tc::bench::open_room;
 using tc::bench::TempSave;
-
-void open_room(GameRun& run, int room) {
-  run.take_input();
-  if (room < 0) return;
-  run.enter(room);
-  for (int i = 1; i < 60 * 14; ++i) run.world.step_frame();
-}
-
-void BM_EmptyRoomFrame(benchmark::State& state) {
-  TempSave save;
-  GameRun run(save.path());
-  open_room(run, -1);
-  measure_frames(state, run, Frame::drawn);
-}
-
-void BM_SheepFrame(benchmark::State& state) {
-  TempSave save;
-  GameRun run(save.path());
-  open_room(run, game::rm_short(13));
-  measure_frames(state, run, Frame::drawn);
-}
 
 // The point of a side button of the panel.
 void button_point(const game::Short58Button& b, double& px, double& py) {
@@ -52,7 +34,7 @@ void button_point(const game::Short58Button& b, double& px, double& py) {
 void ClawMachine(benchmark::State& state, Frame kind) {
   TempSave save;
   GameRun run(save.path());
-  open_room(run, game::rm_short(58));
+  open_room(run, game::rm_short(58), 60 * 14);
   const game::obj_short_58_contr* c = tc::world().first<game::obj_short_58_contr>().get();
   if (!c || !c->panel || c->panel->mt_enable != 1) {
     state.SkipWithError("the claw machine is not in play");

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "bench/game_run.h"
+#include "curriculum/short_rooms.h"
 
 namespace tc::bench {
 
@@ -35,6 +36,34 @@ void measure_frames(benchmark::State& state, GameRun& run, Frame kind, Each each
 
 inline void measure_frames(benchmark::State& state, GameRun& run, Frame kind) {
   measure_frames(state, run, kind, [&run](bool draw) { run.step(draw); });
+}
+
+// A run whose fingers come from the input state, entered into a room (none: the plain room it
+// starts in) and played past the canvas's opening and the intro (`frames` long): the scene is in
+// play.
+inline void open_room(GameRun& run, int room, int frames = 60 * 12) {
+  run.take_input();
+  if (room < 0) {
+    run.world.step_frame();
+    return;
+  }
+  run.enter(room);
+  for (int i = 1; i < frames; ++i) run.world.step_frame();
+}
+
+// The baselines a short's frame is read against, drawn in the same run: an empty room on the
+// same platform, and the sheep and wolves (short 13), a built short with a full scene.
+inline void BM_EmptyRoomFrame(benchmark::State& state) {
+  TempSave save;
+  GameRun run(save.path());
+  open_room(run, -1);
+  measure_frames(state, run, Frame::drawn);
+}
+inline void BM_SheepFrame(benchmark::State& state) {
+  TempSave save;
+  GameRun run(save.path());
+  open_room(run, game::rm_short(13));
+  measure_frames(state, run, Frame::drawn);
 }
 
 }  // namespace tc::bench

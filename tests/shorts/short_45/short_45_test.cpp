@@ -26,6 +26,7 @@
 #include "shell/voice.h"
 #include "shorts/short_45/short_45.h"
 #include "tests/curriculum/framework/framework_fixture.h"
+#include "tests/support/files_without.h"
 
 namespace game::test {
 namespace {
@@ -516,40 +517,7 @@ TEST_F(Fishing, OnARestartTheHookSwingsAtOnceAndNoEnterIsSent) {
   global.is_game_restart = 0;
 }
 
-// The included files as links to the build's, less some files.
-class FilesWithout {
- public:
-  FilesWithout(const std::vector<std::string>& missing, const std::filesystem::path& save) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tc-45-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-    link(tc::IncludedFiles::find_root(), root_, "", missing);
-    tc::set_storage(std::make_unique<tc::Storage>(root_, save));
-    tc::renderer().set_files_root(root_.string());
-  }
-  ~FilesWithout() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-
- private:
-  static void link(const std::filesystem::path& from, const std::filesystem::path& to,
-                   const std::string& prefix, const std::vector<std::string>& missing) {
-    for (const auto& e : std::filesystem::directory_iterator(from)) {
-      const std::string rel = prefix + e.path().filename().string();
-      if (std::find(missing.begin(), missing.end(), rel) != missing.end()) continue;
-      const bool holds_missing = std::any_of(missing.begin(), missing.end(), [&](const auto& m) {
-        return m.rfind(rel + "/", 0) == 0;
-      });
-      if (holds_missing) {
-        std::filesystem::create_directory(to / e.path().filename());
-        link(e.path(), to / e.path().filename(), rel + "/", missing);
-      } else {
-        std::filesystem::create_symlink(e.path(), to / e.path().filename());
-      }
-    }
-  }
-  std::filesystem::path root_;
-};
+using tc::test::FilesWithout;
 
 TEST_F(Fishing, WithoutTheFisherTheBucketTheFloatAndTheIntroLineTheGameStillPlaysToItsEnd) {
   FilesWithout files({"shorts/short_45/46.json", "shorts/short_45/bucket.json",
