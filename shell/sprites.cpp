@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/globals.h"
+#include "platform/gfx/atlas.h"
 #include "platform/gfx/renderer.h"
 #include "platform/runtime/log.h"
 #include "platform/storage/storage.h"
@@ -40,15 +41,26 @@ int load_skeleton(const std::string& file) {
   LoadedSkeleton loaded;
   auto slash = file.find_last_of('/');
   std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash);
-  loaded.asset = tc::parse_skeleton(*text, file, folder, [&loaded](const std::string& path) {
-    int id = tc::renderer().load_picture(path);
-    if (id != tc::kNoPictureId) loaded.pictures.push_back(id);
-    return id;
+  // The attachments' pictures become one packed picture: a skeleton's pieces are then drawn
+  // from one texture, where a picture each would cost the rasteriser a draw call a piece.
+  std::vector<tc::Image> parts;
+  std::map<std::string, int> part_of;
+  tc::Renderer& r = tc::renderer();
+  loaded.asset = tc::parse_skeleton(*text, file, folder, [&](const std::string& path) {
+    auto [it, fresh] = part_of.emplace(path, -1);
+    if (!fresh) return it->second;
+    tc::Image img;
+    if (!r.decode_picture(path, img) || img.empty()) return -1;
+    parts.push_back(std::move(img));
+    return it->second = static_cast<int>(parts.size()) - 1;
   });
-  if (!loaded.asset || loaded.asset->fallback) {
-    for (int p : loaded.pictures) tc::renderer().free_picture(p);
-    return -1;
-  }
+  if (!loaded.asset || loaded.asset->fallback) return -1;
+  std::vector<tc::AtlasPlace> places;
+  tc::Image packed = tc::pack_atlas(parts, places);
+  parts.clear();
+  const int picture = packed.empty() ? tc::kNoPictureId : r.create_picture(packed);
+  if (picture != tc::kNoPictureId) loaded.pictures.push_back(picture);
+  loaded.asset = tc::with_packed_pictures(loaded.asset, picture, packed.width, packed.height, places);
   int id = g_next_skeleton++;
   skeletons().emplace(id, std::move(loaded));
   return id;

@@ -58,18 +58,23 @@ void Renderer::init_common() { fallback_ = create_picture(fallback_image()); }
 
 // ---- pictures ----
 
-PictureId Renderer::load_picture(std::string_view file, int frames) {
+bool Renderer::decode_picture(std::string_view file, Image& out) const {
   std::string path;
   if (!join_files_path(files_root_, file, path)) {
     debug_log("picture: refused path \"" + std::string(file) + "\"");
-    return kNoPictureId;
+    return false;
   }
-  Image img;
   std::string why;
-  if (!decode_image_file(path, img, why)) {
+  if (!decode_image_file(path, out, why)) {
     debug_log("picture: cannot load \"" + std::string(file) + "\": " + why);
-    return kNoPictureId;
+    return false;
   }
+  return true;
+}
+
+PictureId Renderer::load_picture(std::string_view file, int frames) {
+  Image img;
+  if (!decode_picture(file, img)) return kNoPictureId;
   frames = std::max(frames, 1);
   if (img.width / frames < 1) {
     debug_log("picture: \"" + std::string(file) + "\" is narrower than its frame count");

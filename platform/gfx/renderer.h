@@ -63,6 +63,9 @@ class Renderer {
   // Fails (one debug line, kNoPictureId) on a missing or corrupt file and on paths that
   // are absolute or climb out with "..".
   PictureId load_picture(std::string_view file, int frames = 1);
+  // A picture file's pixels, read and decoded as load_picture reads them, with no picture made;
+  // false (after the same debug line) when the file cannot be used.
+  bool decode_picture(std::string_view file, Image& out) const;
   // load_picture, but the fallback picture on failure.
   PictureId load_picture_or_fallback(std::string_view file, int frames = 1);
   // A picture from pixels (a strip of `frames` frames); kNoPictureId for an empty image.

@@ -1,5 +1,6 @@
 #pragma once
 // Plain value types shared by every drawing call. No GL here.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

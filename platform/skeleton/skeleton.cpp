@@ -344,6 +344,10 @@ void Skeleton::pieces(const Placement& at, std::vector<SkeletonPiece>& out) {
     if (a.picture < 0) continue;
     SkeletonPiece p;
     p.picture = a.picture;
+    p.u0 = a.u0;
+    p.v0 = a.v0;
+    p.u1 = a.u1;
+    p.v1 = a.v1;
     p.slot = static_cast<int>(i);
     p.corners = corners_of(attachment_affine(place * world_[data_->slots[i].bone], a), a);
     p.colour = tints_[i].set ? tints_[i].colour : st.colour;

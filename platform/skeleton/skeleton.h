@@ -38,6 +38,7 @@ struct BoneState {
 // bottom-left of the picture), colour and alpha.
 struct SkeletonPiece {
   int picture = -1;
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // the part of the picture it shows
   int slot = 0;
   std::array<Point, 4> corners;
   int colour = 0xFFFFFF;

@@ -296,6 +296,26 @@ std::string folder_of(const std::string& path) {
 }
 }  // namespace
 
+SkeletonAsset with_packed_pictures(const SkeletonAsset& asset, int picture, int width, int height,
+                                   const std::vector<AtlasPlace>& places) {
+  if (!asset) return asset;
+  auto d = std::make_shared<SkeletonData>(*asset);
+  for (AttachmentData& a : d->attachments) {
+    if (a.picture < 0 || static_cast<size_t>(a.picture) >= places.size() || width <= 0 ||
+        height <= 0) {
+      a.picture = -1;
+      continue;
+    }
+    const AtlasPlace& at = places[static_cast<size_t>(a.picture)];
+    a.picture = picture;
+    a.u0 = static_cast<float>(at.x) / static_cast<float>(width);
+    a.v0 = static_cast<float>(at.y) / static_cast<float>(height);
+    a.u1 = static_cast<float>(at.x + at.width) / static_cast<float>(width);
+    a.v1 = static_cast<float>(at.y + at.height) / static_cast<float>(height);
+  }
+  return d;
+}
+
 SkeletonAsset load_skeleton_file(const std::string& file, const PictureLoader& load_picture) {
   std::string text;
   if (!read_text(file, text)) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gfx/atlas.h"
+
 namespace tc {
 
 // Turns a picture path (the skeleton's folder joined with the file's picture name) into
@@ -37,6 +39,8 @@ struct AttachmentData {
   // Placement of the picture's centre in its bone's frame, and its size at scale 1.
   double x = 0, y = 0, rotation = 0, scale_x = 1, scale_y = 1;
   double width = 0, height = 0;
+  // The part of `picture` it shows, in texture units (the whole picture unless packed).
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
 };
 
 // One keyed value on a channel. `step` holds the value until the next key instead of
@@ -119,6 +123,12 @@ SkeletonAsset fallback_skeleton(std::string source = {});
 // loader. On any error, writes one debug line and returns the stand-in.
 SkeletonAsset parse_skeleton(std::string_view text, std::string_view source,
                              std::string_view folder, const PictureLoader& load_picture);
+
+// The asset with its attachments' pictures packed into `picture` (width x height pixels):
+// attachment i, whose loader gave it part number n >= 0, shows `places[n]` of it. Attachments
+// without a part keep no picture.
+SkeletonAsset with_packed_pictures(const SkeletonAsset& asset, int picture, int width, int height,
+                                   const std::vector<AtlasPlace>& places);
 
 // A skeleton file larger than this is refused unread.
 inline constexpr size_t kMaxSkeletonBytes = 8u << 20;

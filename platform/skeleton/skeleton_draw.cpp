@@ -20,10 +20,11 @@ void draw_skeleton(Renderer& r, Skeleton& s, const Placement& at, Colour colour,
   std::vector<SkeletonPiece> pieces;
   s.pieces(at, pieces);
   std::array<Vertex, 6> v;
-  // Texture corners in the order of the piece's corners, as two triangles.
+  // Texture corners in the order of the piece's corners, as two triangles: left or right
+  // and top or bottom of the part of the picture the piece shows.
   static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
-  static constexpr float kU[4] = {0, 1, 1, 0};
-  static constexpr float kV[4] = {0, 0, 1, 1};
+  static constexpr bool kRight[4] = {false, true, true, false};
+  static constexpr bool kBottom[4] = {false, false, true, true};
   for (const SkeletonPiece& p : pieces) {
     if (!r.picture_exists(p.picture)) continue;
     double a = p.alpha * alpha;
@@ -35,8 +36,8 @@ void draw_skeleton(Renderer& r, Skeleton& s, const Placement& at, Colour colour,
                     static_cast<float>(p.corners[k].y),
                     c,
                     static_cast<float>(a),
-                    kU[k],
-                    kV[k]};
+                    kRight[k] ? p.u1 : p.u0,
+                    kBottom[k] ? p.v1 : p.v0};
     }
     r.draw_triangles(Primitive::TriangleList, v, p.picture, 0);
   }
