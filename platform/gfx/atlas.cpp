@@ -1,6 +1,7 @@
 #include "platform/gfx/atlas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace tc {
@@ -18,13 +19,12 @@ Image pack_atlas(const std::vector<Image>& parts, std::vector<AtlasPlace>& place
     area += static_cast<long long>(parts[i].width + 2 * border) * (parts[i].height + 2 * border);
   }
   if (order.empty() || widest > max_side) return Image();
-  // Tallest first, rows about as wide as the packed picture is tall.
+  // Tallest first, in rows about as wide as the packed picture will be tall: little is wasted
+  // beside a part much larger than the others.
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return parts[a].height > parts[b].height; });
-  int row_width = widest;
-  while (static_cast<long long>(row_width) * row_width < area && row_width * 2 <= max_side)
-    row_width *= 2;
-  row_width = std::max(row_width, widest);
+  const int square = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(area) * 1.1)));
+  const int row_width = std::min(max_side, std::max(widest, square));
   int x = 0, y = 0, row_height = 0;
   for (size_t i : order) {
     const int w = parts[i].width + 2 * border, h = parts[i].height + 2 * border;
