@@ -12,22 +12,18 @@
 namespace {
 
 using tc::bench::BM_EmptyRoomFrame;
+using tc::bench::BM_SheepFrame;
 using tc::bench::Frame;
 using tc::bench::GameRun;
 using tc::bench::measure_frames;
+using tc::bench::open_room;
 using tc::bench::TempSave;
-
-// Past the opening and the intro.
-void open_short(GameRun& run, int number) {
-  run.enter(game::rm_short(number));
-  for (int i = 1; i < 60 * 15; ++i) run.world.step_frame();
-}
 
 // Waves of moles come and go.
 void Short30(benchmark::State& state, Frame kind) {
   TempSave save;
   GameRun run(save.path());
-  open_short(run, 30);
+  open_room(run, game::rm_short(30), 60 * 15);
   measure_frames(state, run, kind);
   state.counters["moles"] = tc::count<game::obj_short_30_mole>();
 }
@@ -35,18 +31,11 @@ void Short30(benchmark::State& state, Frame kind) {
 void BM_Short30Frame(benchmark::State& state) { Short30(state, Frame::drawn); }
 void BM_Short30LogicFrame(benchmark::State& state) { Short30(state, Frame::logic); }
 
-// The same meadow with the flock of short 13 on it, as a neighbour to compare with.
-void BM_MeadowFlockFrame(benchmark::State& state) {
-  TempSave save;
-  GameRun run(save.path());
-  open_short(run, 13);
-  measure_frames(state, run, Frame::drawn);
-}
 
 }  // namespace
 
 BENCHMARK(BM_EmptyRoomFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Short30Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Short30LogicFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MeadowFlockFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SheepFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

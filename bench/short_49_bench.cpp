@@ -13,23 +13,19 @@
 namespace {
 
 using tc::bench::BM_EmptyRoomFrame;
+using tc::bench::BM_SheepFrame;
 using tc::bench::Frame;
 using tc::bench::GameRun;
 using tc::bench::measure_frames;
+using tc::bench::open_room;
 using tc::bench::TempSave;
-
-// Past the opening and the intro.
-void open_short(GameRun& run, int number) {
-  run.enter(game::rm_short(number));
-  for (int i = 1; i < 60 * 15; ++i) run.world.step_frame();
-}
 
 // Every mushroom has grown; four of the target colour are on their way to the basket (one
 // short of the end) and three others have been sent back into their holes.
 void Short49(benchmark::State& state, Frame kind) {
   TempSave save;
   GameRun run(save.path());
-  open_short(run, 49);
+  open_room(run, game::rm_short(49), 60 * 15);
   auto* c = game::current_controller();
   auto* contr = dynamic_cast<game::obj_short_49_contr*>(c);
   if (!contr) {
@@ -53,18 +49,11 @@ void Short49(benchmark::State& state, Frame kind) {
 void BM_Short49Frame(benchmark::State& state) { Short49(state, Frame::drawn); }
 void BM_Short49LogicFrame(benchmark::State& state) { Short49(state, Frame::logic); }
 
-// The same meadow with the flock of short 13 on it, as a neighbour to compare with.
-void BM_MeadowFlockFrame(benchmark::State& state) {
-  TempSave save;
-  GameRun run(save.path());
-  open_short(run, 13);
-  measure_frames(state, run, Frame::drawn);
-}
 
 }  // namespace
 
 BENCHMARK(BM_EmptyRoomFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Short49Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Short49LogicFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MeadowFlockFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SheepFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

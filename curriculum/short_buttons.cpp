@@ -176,29 +176,39 @@ void obj_shorts_repeat_task_btn::on_create() {
   mt_enable = 0;
 }
 
-void obj_shorts_repeat_task_btn::on_step() {
-  obj_btn::on_step();
-  y = global.view_y + kCornerOffset;
-  if (intro_fin == 1) x = std::max(x - kSlideStep, 505 - global.view_x);
+void repeat_task_slide(tc::Instance& button, int& intro_fin, int game_fin) {
+  button.y = global.view_y + kCornerOffset;
+  if (intro_fin == 1) button.x = std::max(button.x - kSlideStep, 505 - global.view_x);
   if (game_fin == 1) {
     intro_fin = 0;
-    if (x < room_width() + 100 - global.view_x) x += kSlideStep;
+    if (button.x < room_width() + 100 - global.view_x) button.x += kSlideStep;
   }
 }
 
+bool repeat_task_press_allowed(const tc::KindInfo* controller) {
+  ShortController* c = controller_of_kind(controller);
+  return !(c && c->finish_g == 1) && !voice_line_active();
+}
+
+void repeat_task_action(const tc::KindInfo* controller) {
+  obj_short_hand_help* h = help_hand();
+  if (!h) return;
+  ShortController* c = controller_of_kind(controller);
+  if (c && c->alarm[kAlarmIdleHint] > 0 && !h->shown()) c->alarm[kAlarmIdleHint] = 1;
+  send_event("shorts", "repeat_button");
+}
+
+void obj_shorts_repeat_task_btn::on_step() {
+  obj_btn::on_step();
+  repeat_task_slide(*this, intro_fin, game_fin);
+}
+
 void obj_shorts_repeat_task_btn::on_mt_press() {
-  ShortController* c = controller_of_kind(par_id);
-  if ((c && c->finish_g == 1) || voice_line_active()) return;
-  obj_btn::on_mt_press();
+  if (repeat_task_press_allowed(par_id)) obj_btn::on_mt_press();
 }
 
 void obj_shorts_repeat_task_btn::on_user(int n) {
-  if (n != kBtnAction) return;
-  obj_short_hand_help* h = help_hand();
-  if (!h) return;
-  ShortController* c = controller_of_kind(par_id);
-  if (c && c->alarm[kAlarmIdleHint] > 0 && !h->shown()) c->alarm[kAlarmIdleHint] = 1;
-  send_event("shorts", "repeat_button");
+  if (n == kBtnAction) repeat_task_action(par_id);
 }
 
 // ---- back ----

@@ -87,6 +87,14 @@ void set_button_copies(int short_number, const ShortButtonCopies& copies);
 // button, the end panel, the next-game and restart buttons and the repeat-task button.
 void create_short_btns(int room, const tc::KindInfo& controller);
 
+// What every repeat-task button does, whichever touchable base it stands on: it holds to the
+// top edge and slides in once the intro ends (`intro_fin`), out once the game is over
+// (`game_fin`); a press waits while a voice line plays or once the game is over; its action
+// brings the idle hint forward (when the hand is not showing) and reports the tap.
+void repeat_task_slide(tc::Instance& button, int& intro_fin, int game_fin);
+bool repeat_task_press_allowed(const tc::KindInfo* controller);
+void repeat_task_action(const tc::KindInfo* controller);
+
 // Every repeat-task button of the room built on the button base, copies included, gets `fn`.
 void for_each_repeat_task_btn(const std::function<void(obj_btn&)>& fn);
 // Every repeat-task button of the room, the copies a short builds on its own touchable base

@@ -65,8 +65,7 @@ void obj_btn::on_step() {
   }
 }
 
-void obj_btn::on_room_start() {
-  if (btn_auto_align != 1) return;
+void align_to_visible_area(tc::Instance& button, int align_type) {
   tc::VisibleArea a;
   a.ref_width = global.ref_width;
   a.ref_height = global.ref_height;
@@ -74,7 +73,11 @@ void obj_btn::on_room_start() {
   a.view_y = global.view_y;
   a.view_x_end = global.view_x_end;
   a.view_y_end = global.view_y_end;
-  tc::align_button(*this, btn_align_type, a);
+  tc::align_button(button, align_type, a);
+}
+
+void obj_btn::on_room_start() {
+  if (btn_auto_align == 1) align_to_visible_area(*this, btn_align_type);
 }
 
 void obj_btn::on_destroy() {

@@ -45,4 +45,8 @@ class obj_btn : public tc::Touchable, public tc::BackKeyListener {
 // Every button but `except` and the answer buttons gets mt_enable = on.
 void set_buttons_enabled(int on, const tc::Instance* except);
 
+// Places a button by its alignment type against the game's visible area (its corner, the
+// panel, ...), as each button does at its room's start.
+void align_to_visible_area(tc::Instance& button, int align_type);
+
 }  // namespace game

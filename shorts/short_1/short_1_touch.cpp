@@ -56,12 +56,6 @@ const bool kHooksFilled = [] {
 
 constexpr double kCornerOffset = 70;
 constexpr double kCornerScale = 0.7;
-constexpr double kSlideStep = 10;
-
-int room_width() {
-  const tc::Room* r = tc::world().room(tc::world().current_room());
-  return r ? r->width : 575;
-}
 
 bool panel_still_rising() {
   bool rising = false;
@@ -184,15 +178,7 @@ void obj_short_1_btn::on_step() {
 }
 
 void obj_short_1_btn::on_room_start() {
-  if (btn_auto_align != 1) return;
-  tc::VisibleArea a;
-  a.ref_width = global.ref_width;
-  a.ref_height = global.ref_height;
-  a.view_x = global.view_x;
-  a.view_y = global.view_y;
-  a.view_x_end = global.view_x_end;
-  a.view_y_end = global.view_y_end;
-  tc::align_button(*this, btn_align_type, a);
+  if (btn_auto_align == 1) align_to_visible_area(*this, btn_align_type);
 }
 
 void obj_short_1_btn::on_draw() {
@@ -256,27 +242,15 @@ void obj_short_1_repeat_task_btn::on_step() {
   // game that is over never has it back, whatever ends later.
   ShortController* c = controller_of_kind(par_id);
   if ((intro_fin == 1 && mt_enable == 0) || (c && c->finish_g == 1)) game_fin = 1;
-  y = global.view_y + kCornerOffset;
-  if (intro_fin == 1) x = std::max(x - kSlideStep, 505 - global.view_x);
-  if (game_fin == 1) {
-    intro_fin = 0;
-    if (x < room_width() + 100 - global.view_x) x += kSlideStep;
-  }
+  repeat_task_slide(*this, intro_fin, game_fin);
 }
 
 void obj_short_1_repeat_task_btn::on_mt_press() {
-  ShortController* c = controller_of_kind(par_id);
-  if ((c && c->finish_g == 1) || voice_line_active()) return;
-  obj_short_1_btn::on_mt_press();
+  if (repeat_task_press_allowed(par_id)) obj_short_1_btn::on_mt_press();
 }
 
 void obj_short_1_repeat_task_btn::on_user(int n) {
-  if (n != kBtnAction) return;
-  obj_short_hand_help* h = help_hand();
-  if (!h) return;
-  ShortController* c = controller_of_kind(par_id);
-  if (c && c->alarm[kAlarmIdleHint] > 0 && !h->shown()) c->alarm[kAlarmIdleHint] = 1;
-  send_event("shorts", "repeat_button");
+  if (n == kBtnAction) repeat_task_action(par_id);
 }
 
 // ---- next and restart ----
