@@ -43,12 +43,13 @@ Platform::Platform(const Options& o) : options_(o) {
   set_storage(std::make_unique<Storage>(root, save));
 
   // With a window the sound device is looked for while the window and its GL context are
-  // made, so start-up pays for the slower only. Headless the loopback opens first, alone,
-  // as it may set the environment OpenAL Soft reads.
+  // made, so start-up pays for the slower only. Headless nobody hears a sample: sounds keep
+  // the clock a device would give them (their ends and callbacks fall on the same frames)
+  // and nothing is mixed.
   std::future<std::unique_ptr<Audio>> audio;
   if (o.headless) {
     std::promise<std::unique_ptr<Audio>> now;
-    now.set_value(Audio::open(AudioOutput::loopback));
+    now.set_value(Audio::open(AudioOutput::silent));
     audio = now.get_future();
   } else {
     audio = std::async(std::launch::async, [] { return Audio::open(AudioOutput::device); });

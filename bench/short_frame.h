@@ -31,6 +31,9 @@ void measure_frames(benchmark::State& state, GameRun& run, Frame kind, Each each
     state.counters["drawn"] = static_cast<double>(run.platform.renderer().frames_drawn() -
                                                   drawn_before) /
                               static_cast<double>(state.iterations());
+  if (draw)
+    if (auto* gl = dynamic_cast<GlRenderer*>(&run.platform.renderer()))
+      state.counters["draw_calls"] = gl->last_frame_draw_calls();
   if (run.world.current_room() != room) state.SkipWithError("the room changed while measured");
 }
 

@@ -36,6 +36,7 @@ bool build_program(GlProgram& out, Shader role, std::string& error);
 struct GlTexture {
   GLuint tex = 0;
   int width = 0, height = 0;
+  bool opaque = false;  // every pixel's alpha is full
 };
 
 struct GlSurface {
@@ -59,6 +60,10 @@ class GlBackend {
 
   // Batch state: a change of any flushes what was queued.
   GLuint batch_tex = 0;
+  // An opaque picture drawn plainly at full alpha writes its pixels as they are: with blending
+  // off the software rasteriser skips reading the frame, and drops what a tile it covers
+  // wholly had queued beneath it.
+  bool batch_opaque = false;
   Shader shader = Shader::none;
   Blend blend = Blend::Normal;
   SurfaceId target = kNoSurface;
@@ -77,7 +82,7 @@ class GlBackend {
   // The program of a role, built on its first use: a start-up compiles only the plain one.
   GlProgram& program(Shader role);
   void flush();
-  void use_texture(GLuint tex);
+  void use_texture(GLuint tex, bool opaque = false);
   void apply_blend();
   // Points drawing at a framebuffer region; flip_y for targets stored top row first.
   void set_target(SurfaceId id, GLuint fbo, int x, int y, int width, int height, bool flip_y,

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstddef>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/gfx/gl_backend.h"
 #include "platform/runtime/log.h"
 
@@ -93,6 +97,10 @@ GlVertex GlBackend::vertex(float x, float y, float u, float v, Colour c, double 
 void GlBackend::apply_blend() {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glBlendEquation(GL_FUNC_ADD);
+  if (batch_opaque) {
+    glDisable(GL_BLEND);
+    return;
+  }
   switch (blend) {
     case Blend::Normal:
       glEnable(GL_BLEND);
@@ -132,10 +140,11 @@ GlProgram& GlBackend::program(Shader role) {
   return p;
 }
 
-void GlBackend::use_texture(GLuint tex) {
-  if (tex != batch_tex) {
+void GlBackend::use_texture(GLuint tex, bool opaque) {
+  if (tex != batch_tex || opaque != batch_opaque) {
     flush();
     batch_tex = tex;
+    batch_opaque = opaque;
   }
 }
 
@@ -217,7 +226,22 @@ void GlBackend::flush() {
 
 // ---- GlRenderer ----
 
+namespace {
+
+// The software rasteriser takes its frame's working memory from the heap and gives it back
+// every frame; with the heap's top trimmed at once, each frame faulted those pages in afresh
+// (half the main thread's time in a full scene). A little slack kept at the top ends that.
+void keep_heap_slack() {
+#if defined(__GLIBC__)
+  static const bool once = mallopt(M_TOP_PAD, 8 << 20) != 0;
+  (void)once;
+#endif
+}
+
+}  // namespace
+
 std::unique_ptr<GlRenderer> GlRenderer::create(const GlOptions& o) {
+  keep_heap_slack();
   if (o.headless && !SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     debug_log(std::string("gfx: no video: ") + SDL_GetError());
@@ -293,8 +317,10 @@ Image GlRenderer::backend_read_window() {
 }
 
 void GlRenderer::backend_create_picture(PictureId id, const Image& image) {
+  bool opaque = !image.rgba.empty();
+  for (size_t i = 3; opaque && i < image.rgba.size(); i += 4) opaque = image.rgba[i] == 255;
   gl_->textures[id] = {gl_->make_texture(image.width, image.height, image.rgba.data()), image.width,
-                       image.height};
+                       image.height, opaque};
 }
 
 void GlRenderer::backend_free_picture(PictureId id) {
@@ -443,7 +469,8 @@ void GlRenderer::backend_quad(const SpriteQuad& q) {
   auto it = gl_->textures.find(q.picture);
   if (it == gl_->textures.end()) return;
   const GlTexture& t = it->second;
-  gl_->use_texture(t.tex);
+  gl_->use_texture(t.tex, t.opaque && q.alpha >= 1 && gl_->shader == Shader::none &&
+                              gl_->blend == Blend::Normal);
   const double frame_w = q.frame_width > 0 ? q.frame_width : t.width;
   float u0 = static_cast<float>((q.frame * frame_w + q.src_x) / t.width);
   float u1 = static_cast<float>((q.frame * frame_w + q.src_x + q.src_w) / t.width);
@@ -479,15 +506,18 @@ void GlRenderer::backend_triangles(Primitive kind, std::span<const Vertex> v, Pi
                                    int frame, int frame_width) {
   GLuint t = 0;
   double u_scale = 1, u_off = 0;
+  bool opaque = gl_->shader == Shader::none && gl_->blend == Blend::Normal;
   if (tex != kNoPictureId) {
     auto it = gl_->textures.find(tex);
     if (it == gl_->textures.end()) return;
     t = it->second.tex;
+    opaque = opaque && it->second.opaque;
     const double fw = frame_width > 0 ? frame_width : it->second.width;
     u_scale = fw / it->second.width;
     u_off = frame * fw / it->second.width;
   }
-  gl_->use_texture(t);
+  for (size_t i = 0; opaque && i < v.size(); ++i) opaque = v[i].alpha >= 1;
+  gl_->use_texture(t, opaque);
   auto put = [&](const Vertex& a) {
     gl_->push(
         gl_->vertex(a.x, a.y, static_cast<float>(u_off + a.u * u_scale), a.v, a.colour, a.alpha));

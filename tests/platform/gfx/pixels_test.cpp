@@ -385,6 +385,49 @@ TEST_F(Pixels, SpritesOfOnePictureShareOneDrawCall) {
   EXPECT_LE(gl_->last_frame_draw_calls(), 2);
 }
 
+// Fully opaque pictures are written without blending; whatever else asks for blending must
+// still get it, in the order drawn.
+TEST_F(Pixels, OpaquePicturesCoverButFadedAddedAndHoledOnesStillBlend) {
+  PictureId red = gl_->create_picture(solid(100, 100, 255, 0, 0), 1, 0, 0);
+  Image holed = solid(10, 10, 0, 0, 255);
+  holed.rgba[(5 * 10 + 5) * 4 + 3] = 0;  // one clear pixel makes it not opaque
+  PictureId blue = gl_->create_picture(holed, 1, 0, 0);
+  PictureId green = gl_->create_picture(solid(10, 10, 0, 255, 0), 1, 0, 0);
+  Image img = frame([&] {
+    gl_->draw_sprite(red, 0, 0, 0);
+    gl_->draw_sprite(green, 0, 10, 10);                          // covers
+    gl_->draw_sprite(green, 0, 30, 10, 1, 1, 0, kWhite, 0.5);   // faded: blends with red
+    gl_->draw_sprite(blue, 0, 50, 10);                           // its hole shows red
+    gl_->draw_sprite(green, 0, 70, 10);                          // opaque, then over it...
+    gl_->draw_sprite(blue, 0, 70, 10, 1, 1, 0, kWhite, 0.5);    // ...a faded one, in order
+    gl_->set_blend(Blend::Add);
+    gl_->draw_sprite(green, 0, 10, 30);                          // adds to red
+    gl_->set_blend(Blend::Normal);
+    gl_->draw_sprite(green, 0, 30, 30, 1, 1, 0, 0x0000FF);      // tinted, still opaque
+    gl_->fill_rect(50, 30, 60, 40, 0x00FF00);                    // a plain fill covers
+    gl_->fill_rect(70, 30, 80, 40, 0x00FF00, 0.5);               // a faded one blends
+  });
+  auto is = [&](int x, int y, int r, int g, int b) {
+    const Px p = px(img, x, y);
+    EXPECT_NEAR(p.r, r, 2) << x << "," << y;
+    EXPECT_NEAR(p.g, g, 2) << x << "," << y;
+    EXPECT_NEAR(p.b, b, 2) << x << "," << y;
+  };
+  is(12, 12, 0, 255, 0);
+  is(32, 12, 128, 128, 0);
+  is(52, 12, 0, 0, 255);
+  is(55, 15, 255, 0, 0);
+  is(72, 12, 0, 128, 128);
+  is(12, 32, 255, 255, 0);
+  is(32, 32, 0, 0, 0);
+  is(55, 35, 0, 255, 0);
+  is(75, 35, 128, 128, 0);
+  is(90, 90, 255, 0, 0);
+  gl_->free_picture(red);
+  gl_->free_picture(blue);
+  gl_->free_picture(green);
+}
+
 TEST_F(Pixels, ScreenshotWritesThePresentedFrame) {
   gl_->set_keep_presented(true);
   frame([&] { gl_->fill_rect(0, 0, 100, 50, 0x00FF00); });
