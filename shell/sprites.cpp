@@ -42,23 +42,37 @@ int load_skeleton(const std::string& file) {
   auto slash = file.find_last_of('/');
   std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash);
   // The attachments' pictures become one packed picture: a skeleton's pieces are then drawn
-  // from one texture, where a picture each would cost the rasteriser a draw call a piece.
-  std::vector<tc::Image> parts;
+  // from one texture, where a picture each would cost the rasteriser a draw call a piece. The
+  // parts are placed by their sizes alone, so a headless run that never shows the skeleton
+  // never decodes them.
+  std::vector<std::string> paths;
+  std::vector<tc::AtlasSize> sizes;
   std::map<std::string, int> part_of;
   tc::Renderer& r = tc::renderer();
   loaded.asset = tc::parse_skeleton(*text, file, folder, [&](const std::string& path) {
     auto [it, fresh] = part_of.emplace(path, -1);
     if (!fresh) return it->second;
-    tc::Image img;
-    if (!r.decode_picture(path, img) || img.empty()) return -1;
-    parts.push_back(std::move(img));
-    return it->second = static_cast<int>(parts.size()) - 1;
+    tc::AtlasSize size;
+    if (!r.picture_file_size(path, size.width, size.height)) return -1;
+    paths.push_back(path);
+    sizes.push_back(size);
+    return it->second = static_cast<int>(paths.size()) - 1;
   });
   if (!loaded.asset || loaded.asset->fallback) return -1;
   std::vector<tc::AtlasPlace> places;
-  tc::Image packed = tc::pack_atlas(parts, places);
-  parts.clear();
-  const int picture = packed.empty() ? tc::kNoPictureId : r.create_picture(packed);
+  const tc::AtlasSize packed = tc::place_atlas(sizes, places);
+  const int picture =
+      packed.width < 1
+          ? tc::kNoPictureId
+          : r.create_picture_later(
+                packed.width, packed.height, 1,
+                [&r, paths = std::move(paths), places, packed](tc::Image& out) {
+                  std::vector<tc::Image> parts(paths.size());
+                  for (size_t i = 0; i < paths.size(); ++i)
+                    if (!r.decode_picture(paths[i], parts[i])) return false;
+                  out = tc::fill_atlas(packed, parts, places);
+                  return !out.empty();
+                });
   if (picture != tc::kNoPictureId) loaded.pictures.push_back(picture);
   loaded.asset = tc::with_packed_pictures(loaded.asset, picture, packed.width, packed.height, places);
   int id = g_next_skeleton++;

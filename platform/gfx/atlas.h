@@ -19,4 +19,15 @@ struct AtlasPlace {
 Image pack_atlas(const std::vector<Image>& parts, std::vector<AtlasPlace>& places,
                  int max_side = 8192, int border = 2);
 
+// pack_atlas in two steps, for parts whose sizes are known before their pixels: the places
+// and the packed picture's size (0 x 0 for nothing to pack, as above)...
+struct AtlasSize {
+  int width = 0, height = 0;
+};
+AtlasSize place_atlas(const std::vector<AtlasSize>& parts, std::vector<AtlasPlace>& places,
+                      int max_side = 8192, int border = 2);
+// ... then the pixels, once the parts (in the sizes placed) are at hand.
+Image fill_atlas(AtlasSize size, const std::vector<Image>& parts,
+                 const std::vector<AtlasPlace>& places, int border = 2);
+
 }  // namespace tc

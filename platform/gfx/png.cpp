@@ -1,6 +1,7 @@
 #include "platform/gfx/png.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <fstream>
@@ -15,9 +16,8 @@ namespace {
 constexpr uint32_t kMaxSide = 8192;
 // A file larger than this is no picture of ours and is not read.
 constexpr size_t kMaxFileBytes = 64u << 20;
-}  // namespace
 
-bool decode_image_file(const std::string& path, Image& out, std::string& error) {
+bool read_file(const std::string& path, std::string& bytes, std::string& error) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
     error = "cannot open";
@@ -28,13 +28,62 @@ bool decode_image_file(const std::string& path, Image& out, std::string& error) 
     error = size < 0 ? "cannot read" : "file too large";
     return false;
   }
-  std::string bytes(static_cast<size_t>(size), '\0');
+  bytes.assign(static_cast<size_t>(size), '\0');
   in.seekg(0);
   if (!in.read(bytes.data(), size)) {
     error = "cannot read";
     return false;
   }
+  return true;
+}
+
+uint32_t big_endian(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+}  // namespace
+
+bool decode_image_file(const std::string& path, Image& out, std::string& error) {
+  std::string bytes;
+  if (!read_file(path, bytes, error)) return false;
   return decode_image_memory(bytes.data(), bytes.size(), out, error);
+}
+
+bool read_image_size(const std::string& path, int& width, int& height, std::string& error) {
+  std::string bytes;
+  if (!read_file(path, bytes, error)) return false;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    error = image.message[0] ? image.message : "not a picture";
+    png_image_free(&image);
+    return false;
+  }
+  png_image_free(&image);
+  if (image.width < 1 || image.height < 1 || image.width > kMaxSide || image.height > kMaxSide) {
+    error = "size out of range";
+    return false;
+  }
+  // Each chunk: length, type, data, and the checksum of type and data.
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  size_t at = 8;
+  while (bytes.size() - at >= 12) {
+    const uint32_t length = big_endian(p + at);
+    if (length > bytes.size() - at - 12) break;
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), p + at + 4, length + 4);
+    if (crc != big_endian(p + at + 8 + length)) {
+      error = "damaged chunk";
+      return false;
+    }
+    if (std::memcmp(p + at + 4, "IEND", 4) == 0) {
+      width = static_cast<int>(image.width);
+      height = static_cast<int>(image.height);
+      return true;
+    }
+    at += 12 + length;
+  }
+  error = "cut short";
+  return false;
 }
 
 // libpng, which is hardened against hostile files: the decoder used before read memory it

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "platform/gfx/null_renderer.h"
 #include "platform/gfx/png.h"
@@ -72,20 +73,57 @@ bool Renderer::decode_picture(std::string_view file, Image& out) const {
   return true;
 }
 
+bool Renderer::picture_file_size(std::string_view file, int& width, int& height) const {
+  std::string path;
+  if (!join_files_path(files_root_, file, path)) {
+    debug_log("picture: refused path \"" + std::string(file) + "\"");
+    return false;
+  }
+  std::string why;
+  if (!read_image_size(path, width, height, why)) {
+    debug_log("picture: cannot load \"" + std::string(file) + "\": " + why);
+    return false;
+  }
+  return true;
+}
+
 PictureId Renderer::load_picture(std::string_view file, int frames) {
-  Image img;
-  if (!decode_picture(file, img)) return kNoPictureId;
   frames = std::max(frames, 1);
-  if (img.width / frames < 1) {
+  auto narrow = [&] {
     debug_log("picture: \"" + std::string(file) + "\" is narrower than its frame count");
     return kNoPictureId;
+  };
+  if (policy_ == FramePolicy::on_demand) {
+    int w = 0, h = 0;
+    if (!picture_file_size(file, w, h)) return kNoPictureId;
+    if (w / frames < 1) return narrow();
+    return create_picture_later(w, h, frames, [this, name = std::string(file)](Image& out) {
+      return decode_picture(name, out);
+    });
   }
+  Image img;
+  if (!decode_picture(file, img)) return kNoPictureId;
+  if (img.width / frames < 1) return narrow();
   return create_picture(img, frames);
 }
 
 PictureId Renderer::load_picture_or_fallback(std::string_view file, int frames) {
   PictureId id = load_picture(file, frames);
   return id == kNoPictureId ? fallback_ : id;
+}
+
+PictureId Renderer::add_picture(int width, int height, int frames, int xorigin, int yorigin) {
+  PictureId id = next_id_++;
+  PictureInfo info;
+  info.width = width / frames;
+  info.height = height;
+  info.frames = frames;
+  info.xorigin = xorigin;
+  info.yorigin = yorigin;
+  info.touch_box = {0, 0, static_cast<double>(info.width), static_cast<double>(info.height)};
+  info.serial = next_picture_serial();
+  pictures_.emplace(id, info);
+  return id;
 }
 
 PictureId Renderer::create_picture(const Image& image, int frames, int xorigin, int yorigin) {
@@ -95,23 +133,82 @@ PictureId Renderer::create_picture(const Image& image, int frames, int xorigin, 
     debug_log("picture: refused an empty or malformed image");
     return kNoPictureId;
   }
-  PictureId id = next_id_++;
-  PictureInfo info;
-  info.width = image.width / frames;
-  info.height = image.height;
-  info.frames = frames;
-  info.xorigin = xorigin;
-  info.yorigin = yorigin;
-  info.touch_box = {0, 0, static_cast<double>(info.width), static_cast<double>(info.height)};
-  info.serial = next_picture_serial();
-  pictures_.emplace(id, info);
+  PictureId id = add_picture(image.width, image.height, frames, xorigin, yorigin);
   backend_create_picture(id, image);
   return id;
+}
+
+PictureId Renderer::create_picture_later(int width, int height, int frames, PixelMaker make) {
+  frames = std::max(frames, 1);
+  if (width < 1 || height < 1 || width / frames < 1 || !make) {
+    debug_log("picture: refused an empty or malformed image");
+    return kNoPictureId;
+  }
+  PictureId id = add_picture(width, height, frames, 0, 0);
+  unmade_.emplace(id, std::move(make));
+  if (policy_ != FramePolicy::on_demand) make_pixels(id);
+  return id;
+}
+
+void Renderer::make_pixels(PictureId id) { make_pixels(std::vector<PictureId>{id}); }
+
+void Renderer::make_pixels(std::vector<PictureId> ids) {
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  std::vector<PixelMaker> makers;
+  std::erase_if(ids, [&](PictureId id) {
+    auto it = unmade_.find(id);
+    if (it == unmade_.end()) return true;
+    makers.push_back(std::move(it->second));
+    unmade_.erase(it);
+    return false;
+  });
+  if (ids.empty()) return;
+  std::vector<Image> images(ids.size());
+  std::vector<char> made(ids.size(), 0);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t k; (k = next.fetch_add(1)) < ids.size();) made[k] = makers[k](images[k]) ? 1 : 0;
+  };
+  const size_t helpers =
+      std::min<size_t>(ids.size() - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < std::min<size_t>(helpers, 7); ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  for (size_t k = 0; k < ids.size(); ++k) {
+    const PictureInfo* p = picture_info(ids[k]);
+    if (!p) continue;
+    const int width = p->width * p->frames, height = p->height;
+    Image& img = images[k];
+    if (!made[k] || img.width != width || img.height != height ||
+        img.rgba.size() != static_cast<size_t>(width) * height * 4) {
+      debug_log("picture: the pixels of a " + std::to_string(width) + " x " +
+                std::to_string(height) + " picture could not be made; it shows the checker");
+      const Image checker = fallback_image();
+      img = Image(width, height);
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+          std::copy_n(checker.at(x % checker.width, y % checker.height), 4, img.at(x, y));
+    }
+    backend_create_picture(ids[k], img);
+  }
+}
+
+void Renderer::make_all_pixels() {
+  std::vector<PictureId> ids;
+  for (const auto& [id, make] : unmade_) ids.push_back(id);
+  make_pixels(std::move(ids));
 }
 
 void Renderer::free_picture(PictureId id) {
   if (id == fallback_ || !picture_exists(id)) return;
   ++picture_changes_;
+  if (unmade_.erase(id) != 0) {
+    // The backend never had it.
+    pictures_.erase(id);
+    return;
+  }
   if (policy_ == FramePolicy::every_frame)
     backend_free_picture(id);
   else
@@ -188,6 +285,7 @@ void Renderer::set_nine_slice(PictureId id, Slice slice) {
 Image Renderer::read_picture(PictureId id, int frame) {
   const PictureInfo* p = picture_info(id);
   if (!p) return {};
+  make_pixels(id);
   Image strip = backend_read_picture(id);
   if (strip.empty()) return {};
   frame = wrap_frame(frame, p->frames);

@@ -16,6 +16,7 @@
 // Drawing into the game's own surfaces always reaches the backend, since later frames
 // may show or read it. Every answer the game can see (ids, sizes, existence, what a copy
 // of the frame returns) is the same under every policy; only unread pixels are left out.
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -66,8 +67,19 @@ class Renderer {
   // A picture file's pixels, read and decoded as load_picture reads them, with no picture made;
   // false (after the same debug line) when the file cannot be used.
   bool decode_picture(std::string_view file, Image& out) const;
+  // A picture file's size as load_picture checks the file, without decoding its pixels; false
+  // (after the same debug line) when the file cannot be used.
+  bool picture_file_size(std::string_view file, int& width, int& height) const;
   // load_picture, but the fallback picture on failure.
   PictureId load_picture_or_fallback(std::string_view file, int frames = 1);
+  // A picture of a known size (a strip of `frames` frames) whose pixels `make` fills in. Under
+  // the on-demand policy they are made when the picture is first drawn or read, so a headless
+  // run decodes only what it shows; under the others at once. Pixels that cannot be made, or
+  // come in another size, are the fallback checker's, with one debug line.
+  using PixelMaker = std::function<bool(Image&)>;
+  PictureId create_picture_later(int width, int height, int frames, PixelMaker make);
+  // Pictures whose pixels are still to be made.
+  int unmade_picture_count() const { return static_cast<int>(unmade_.size()); }
   // A picture from pixels (a strip of `frames` frames); kNoPictureId for an empty image.
   PictureId create_picture(const Image& image, int frames = 1, int xorigin = 0, int yorigin = 0);
   // The built-in 32 x 32 magenta and white checker. It always exists and is never freed.
@@ -281,6 +293,16 @@ class Renderer {
   };
   void apply_target();
   void ensure_frame_surface();
+  PictureId add_picture(int width, int height, int frames, int xorigin, int yorigin);
+  // Makes a picture's pixels now if they are still to be made.
+  void make_pixels(PictureId id);
+  // ... of several, decoded side by side: a frame drawn headless after a room change may need
+  // dozens at once.
+  void make_pixels(std::vector<PictureId> ids);
+  void make_all_pixels();
+  // Makes the pixels of the pictures that the entries `sends(k)` accepts will draw.
+  template <class Sends>
+  void make_pixels_for(const DrawList& list, Sends sends);
   PictureId text_picture(std::string_view text);
   // Aims the bookkeeping of a drawing call at the current target: true for the frame's
   // part; a drawing call on a surface of the game's counts towards its version.
@@ -312,6 +334,7 @@ class Renderer {
 
   std::string files_root_;
   std::unordered_map<PictureId, PictureInfo> pictures_;
+  std::unordered_map<PictureId, PixelMaker> unmade_;
   std::unordered_map<SurfaceId, SurfaceEntry> surfaces_;
   int next_id_ = 1;
   PictureId fallback_ = kNoPictureId;

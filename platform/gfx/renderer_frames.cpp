@@ -205,6 +205,7 @@ bool has(const std::vector<SurfaceId>& v, SurfaceId s) {
 void Renderer::set_frame_policy(FramePolicy p) {
   if (p == policy_) return;
   send_all();
+  make_all_pixels();
   if (p == FramePolicy::every_frame) {
     release(previous_);
     previous_.clear();
@@ -266,9 +267,13 @@ void Renderer::execute(const DrawEntry& e, const DrawList& list) {
                  [&](const draw_cmd::State& s) { backend_state(s.blend, s.shader); },
                  [&](const draw_cmd::Uniform& u) { backend_uniform(u.shader, uniform_name(u.name), u.v); },
                  [&](const draw_cmd::Clear& c) { backend_clear(c.colour, c.alpha); },
-                 [&](const draw_cmd::Quad& q) { backend_quad(q.quad); },
+                 [&](const draw_cmd::Quad& q) {
+                   make_pixels(q.quad.picture);
+                   backend_quad(q.quad);
+                 },
                  [&](const draw_cmd::SurfaceQuad& q) { backend_surface_quad(q.surface, q.quad); },
                  [&](const draw_cmd::Triangles& t) {
+                   make_pixels(t.texture);
                    backend_triangles(
                        t.kind, std::span<const Vertex>(list.vertices).subspan(t.first, t.count),
                        t.texture, t.frame, t.frame_width);
@@ -279,8 +284,25 @@ void Renderer::execute(const DrawEntry& e, const DrawList& list) {
 }
 
 void Renderer::replay(const DrawList& list, Part part) {
+  make_pixels_for(list, [&](size_t k) { return part == Part::all || list.entries[k].frame_part; });
   for (const DrawEntry& e : list.entries)
     if (part == Part::all || e.sets_state() || e.frame_part) execute(e, list);
+}
+
+template <class Sends>
+void Renderer::make_pixels_for(const DrawList& list, Sends sends) {
+  if (unmade_.empty()) return;
+  std::vector<PictureId> ids;
+  for (size_t k = 0; k < list.entries.size(); ++k) {
+    const DrawCommand& c = list.entries[k].command;
+    PictureId id = kNoPictureId;
+    if (const auto* q = std::get_if<draw_cmd::Quad>(&c))
+      id = q->quad.picture;
+    else if (const auto* t = std::get_if<draw_cmd::Triangles>(&c))
+      id = t->texture;
+    if (id != kNoPictureId && unmade_.count(id) && sends(k)) ids.push_back(id);
+  }
+  make_pixels(ids);
 }
 
 void Renderer::send(bool with_frame, std::vector<SurfaceId> need) {
@@ -306,6 +328,8 @@ void Renderer::send(bool with_frame, std::vector<SurfaceId> need) {
     }
   }
   if (frame) frame_wanted_ = true;
+  for (const DrawList* l : {&backlog_, &current_})
+    make_pixels_for(*l, [&](size_t k) { return !l->sent[k] && needed(l->entries[k]); });
   for (DrawList* l : {&backlog_, &current_}) {
     for (size_t k = 0; k < l->entries.size(); ++k) {
       const DrawEntry& e = l->entries[k];
@@ -320,6 +344,8 @@ void Renderer::send(bool with_frame, std::vector<SurfaceId> need) {
 }
 
 void Renderer::send_all() {
+  for (const DrawList* l : {&backlog_, &current_})
+    make_pixels_for(*l, [&](size_t k) { return !l->sent[k]; });
   for (DrawList* l : {&backlog_, &current_}) {
     for (size_t k = 0; k < l->entries.size(); ++k) {
       if (l->entries[k].sets_state() || !l->sent[k]) execute(l->entries[k], *l);

@@ -75,4 +75,21 @@ TEST(Atlas, NothingToPackOrTooBigGivesNothing) {
   EXPECT_EQ(places[0].width, 0);
 }
 
+// Placed from sizes first, filled when the pixels come: the pixels must be what was placed.
+TEST(Atlas, PlacedBySizeThenFilledWithThePartsPlaced) {
+  std::vector<AtlasPlace> places;
+  const AtlasSize size = place_atlas({{10, 20}, {}, {30, 5}}, places);
+  ASSERT_GT(size.width, 0);
+  EXPECT_EQ(places[1].width, 0);
+  const std::vector<Image> parts = {part(1, 10, 20), Image(), part(2, 30, 5)};
+  std::vector<AtlasPlace> packed_places;
+  const Image packed = pack_atlas(parts, packed_places);
+  const Image filled = fill_atlas(size, parts, places);
+  EXPECT_EQ(filled.rgba, packed.rgba) << "the two steps pack as one does";
+  EXPECT_EQ(filled.width, size.width);
+  EXPECT_TRUE(fill_atlas(size, {part(1, 11, 20), Image(), part(2, 30, 5)}, places).empty())
+      << "a part of another size than placed";
+  EXPECT_TRUE(fill_atlas(size, {part(1, 10, 20)}, places).empty()) << "parts missing";
+}
+
 }  // namespace

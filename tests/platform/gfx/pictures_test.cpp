@@ -50,7 +50,16 @@ TEST_F(PicturesTest, StripLoadsAsFramesWithSizesAndDefaultTouchBox) {
   EXPECT_EQ(f1.at(0, 0)[0], static_cast<uint8_t>(4 * 4));
 }
 
-TEST_F(PicturesTest, BadFilesAndPathsFailWithOneLineAndFallBack) {
+class PicturesUnderPolicy : public PicturesTest,
+                            public ::testing::WithParamInterface<FramePolicy> {
+ protected:
+  void SetUp() override {
+    PicturesTest::SetUp();
+    r_.set_frame_policy(GetParam());
+  }
+};
+
+TEST_P(PicturesUnderPolicy, BadFilesAndPathsFailWithOneLineAndFallBack) {
   Image good(8, 8);
   ASSERT_TRUE(write_png((root_ / "good.png").string(), good));
   std::ifstream in(root_ / "good.png", std::ios::binary);
@@ -73,6 +82,77 @@ TEST_F(PicturesTest, BadFilesAndPathsFailWithOneLineAndFallBack) {
     EXPECT_EQ(r_.load_picture_or_fallback(file), r_.fallback_picture());
     EXPECT_EQ(r_.picture_count(), before);
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Policies, PicturesUnderPolicy,
+                         ::testing::Values(FramePolicy::every_frame, FramePolicy::on_demand),
+                         [](const auto& info) {
+                           return info.param == FramePolicy::on_demand ? "on_demand" : "at_once";
+                         });
+
+// Headless, a picture's pixels are decoded only when a drawn frame or a reader needs them;
+// everything else about it is known from the file's header at once.
+TEST_F(PicturesTest, OnDemandPicturesAreDecodedWhenFirstDrawnOrRead) {
+  r_.set_frame_policy(FramePolicy::on_demand);
+  r_.set_recording(true);
+  const PictureId a = r_.load_picture("UI/strip.png", 3);
+  const PictureId b = r_.load_picture("UI/strip.png");
+  const PictureId gone = r_.load_picture("UI/strip.png");
+  ASSERT_NE(a, kNoPictureId);
+  EXPECT_EQ(r_.picture_width(a), 4);
+  EXPECT_EQ(r_.picture_frames(a), 3);
+  EXPECT_EQ(r_.unmade_picture_count(), 3);
+  r_.free_picture(gone);
+  EXPECT_EQ(r_.unmade_picture_count(), 2);
+
+  auto frame = [&](bool wanted) {
+    r_.set_view(View{0, 0, 100, 100, 100, 100});
+    if (wanted) r_.want_frame();
+    r_.begin_frame(kBlack);
+    r_.draw_sprite(a, 1, 10, 10);
+    r_.begin_gui();
+    r_.begin_post_draw();
+    r_.present();
+  };
+  frame(false);
+  EXPECT_EQ(r_.unmade_picture_count(), 2) << "a frame nobody looks at decodes nothing";
+  frame(true);
+  EXPECT_EQ(r_.unmade_picture_count(), 1);
+  EXPECT_EQ(r_.read_picture(a, 1).at(0, 0)[0], static_cast<uint8_t>(4 * 4));
+
+  EXPECT_EQ(r_.read_picture(b).at(1, 0)[0], static_cast<uint8_t>(4));
+  EXPECT_EQ(r_.unmade_picture_count(), 0);
+
+  // Leaving the policy makes whatever is left.
+  r_.load_picture("UI/strip.png");
+  r_.set_frame_policy(FramePolicy::every_frame);
+  EXPECT_EQ(r_.unmade_picture_count(), 0);
+}
+
+// Compressed data can only be found damaged by decoding it: headless that happens when the
+// picture is first shown, and it then shows the checker, with one line.
+TEST_F(PicturesTest, PixelsThatCannotBeMadeLaterShowTheChecker) {
+  r_.set_frame_policy(FramePolicy::on_demand);
+  int calls = 0;
+  const PictureId p = r_.create_picture_later(16, 8, 2, [&](Image& out) {
+    ++calls;
+    out = Image(4, 4);  // not the size promised
+    return true;
+  });
+  EXPECT_EQ(r_.picture_width(p), 8);
+  EXPECT_EQ(calls, 0);
+  LogCapture cap;
+  const Image frame = r_.read_picture(p, 1);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(cap.lines().size(), 1u);
+  ASSERT_EQ(frame.width, 8);
+  const Image checker = fallback_image();
+  EXPECT_EQ(std::vector<uint8_t>(frame.at(0, 0), frame.at(0, 0) + 4),
+            std::vector<uint8_t>(checker.at(8, 0), checker.at(8, 0) + 4));
+  r_.read_picture(p);
+  EXPECT_EQ(calls, 1) << "made once";
+  EXPECT_EQ(r_.create_picture_later(0, 8, 1, [](Image&) { return true; }), kNoPictureId);
+  EXPECT_EQ(r_.create_picture_later(8, 8, 1, nullptr), kNoPictureId);
 }
 
 // A fuzzer's find: damaged compressed data that the earlier decoder filled out with memory it
