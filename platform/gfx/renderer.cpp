@@ -93,7 +93,7 @@ PictureId Renderer::load_picture(std::string_view file, int frames) {
     debug_log("picture: \"" + std::string(file) + "\" is narrower than its frame count");
     return kNoPictureId;
   };
-  if (policy_ == FramePolicy::on_demand) {
+  if (policy_ != FramePolicy::every_frame) {
     int w = 0, h = 0;
     if (!picture_file_size(file, w, h)) return kNoPictureId;
     if (w / frames < 1) return narrow();
@@ -146,7 +146,7 @@ PictureId Renderer::create_picture_later(int width, int height, int frames, Pixe
   }
   PictureId id = add_picture(width, height, frames, 0, 0);
   unmade_.emplace(id, std::move(make));
-  if (policy_ != FramePolicy::on_demand) make_pixels(id);
+  if (policy_ == FramePolicy::every_frame) make_pixels(id);
   return id;
 }
 

@@ -73,9 +73,10 @@ class Renderer {
   // load_picture, but the fallback picture on failure.
   PictureId load_picture_or_fallback(std::string_view file, int frames = 1);
   // A picture of a known size (a strip of `frames` frames) whose pixels `make` fills in. Under
-  // the on-demand policy they are made when the picture is first drawn or read, so a headless
-  // run decodes only what it shows; under the others at once. Pixels that cannot be made, or
-  // come in another size, are the fallback checker's, with one debug line.
+  // the recording policies they are made when the picture is first drawn or read (a headless
+  // run decodes only what it shows; a window decodes a frame's new pictures side by side),
+  // under every_frame at once. Pixels that cannot be made, or come in another size, are the
+  // fallback checker's, with one debug line. Loaded files take this path under those policies.
   using PixelMaker = std::function<bool(Image&)>;
   PictureId create_picture_later(int width, int height, int frames, PixelMaker make);
   // Pictures whose pixels are still to be made.
