@@ -1,5 +1,6 @@
 // A picture file, decoded by the picture loader as the renderer loads an included picture
-// (from its path), and from memory as the text pictures are.
+// (from its path), and from memory as the text pictures are; and its size as headless loading
+// reads it.
 #include "fuzz/fuzz_support.h"
 #include "platform/gfx/png.h"
 
@@ -14,5 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (file_ok && (from_file.width < 1 || from_file.height < 1 ||
                   from_file.rgba.size() != size_t(from_file.width) * from_file.height * 4))
     std::abort();
+  // The header check that headless loading relies on passes every file that decodes, with its
+  // size.
+  int width = 0, height = 0;
+  const bool sized = tc::read_image_size(path.string(), width, height, error);
+  if (file_ok && (!sized || width != from_file.width || height != from_file.height)) std::abort();
   return 0;
 }

@@ -49,6 +49,32 @@ bool decode_image_file(const std::string& path, Image& out, std::string& error) 
   return decode_image_memory(bytes.data(), bytes.size(), out, error);
 }
 
+namespace {
+
+// The chunks' shape, without decoding: critical chunks whole with sound checksums up to the
+// image data's end. A file that passes may still hold damaged compressed data.
+bool chunks_look_whole(const std::string& bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  size_t at = 8;
+  bool image_data = false;
+  while (bytes.size() - at >= 12) {
+    const bool is_data = std::memcmp(p + at + 4, "IDAT", 4) == 0;
+    if (image_data && !is_data) return true;
+    const uint32_t length = big_endian(p + at);
+    if (length > bytes.size() - at - 12) break;
+    // As the decoder does, a damaged ancillary chunk (lower-case first letter) is passed over.
+    const bool critical = (p[at + 4] & 0x20) == 0;
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), p + at + 4, length + 4);
+    if (critical && crc != big_endian(p + at + 8 + length)) return false;
+    if (std::memcmp(p + at + 4, "IEND", 4) == 0) break;
+    image_data = image_data || is_data;
+    at += 12 + length;
+  }
+  return image_data;
+}
+
+}  // namespace
+
 bool read_image_size(const std::string& path, int& width, int& height, std::string& error) {
   std::string bytes;
   if (!read_file(path, bytes, error)) return false;
@@ -64,26 +90,15 @@ bool read_image_size(const std::string& path, int& width, int& height, std::stri
     error = "size out of range";
     return false;
   }
-  // Each chunk: length, type, data, and the checksum of type and data.
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  size_t at = 8;
-  while (bytes.size() - at >= 12) {
-    const uint32_t length = big_endian(p + at);
-    if (length > bytes.size() - at - 12) break;
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), p + at + 4, length + 4);
-    if (crc != big_endian(p + at + 8 + length)) {
-      error = "damaged chunk";
-      return false;
-    }
-    if (std::memcmp(p + at + 4, "IEND", 4) == 0) {
-      width = static_cast<int>(image.width);
-      height = static_cast<int>(image.height);
-      return true;
-    }
-    at += 12 + length;
+  if (!chunks_look_whole(bytes)) {
+    // Only a damaged file comes here: the decoder has the last word on it, so whatever decodes
+    // is taken, as loading it at once would take it.
+    Image decoded;
+    if (!decode_image_memory(bytes.data(), bytes.size(), decoded, error)) return false;
   }
-  error = "cut short";
-  return false;
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  return true;
 }
 
 // libpng, which is hardened against hostile files: the decoder used before read memory it

@@ -9,9 +9,10 @@ namespace tc {
 // Decodes a PNG into RGBA (libpng); false with a reason on failure.
 bool decode_image_file(const std::string& path, Image& out, std::string& error);
 bool decode_image_memory(const void* data, size_t size, Image& out, std::string& error);
-// A PNG's size, read without decoding its pixels, once its header is valid and its chunks are
-// whole with sound checksums up to the end chunk (a cut or damaged file fails here, as it would
-// decoding); false with a reason otherwise.
+// A PNG's size, read without decoding its pixels once its header is valid and its critical
+// chunks are whole with sound checksums up to the end of its image data; a file that fails
+// that (cut or damaged) is decoded to decide. So every file that decodes passes, and a file cut
+// or damaged in its chunks fails as it would decoding; false with a reason then.
 bool read_image_size(const std::string& path, int& width, int& height, std::string& error);
 bool write_png(const std::string& path, const Image& image);
 

@@ -84,6 +84,28 @@ TEST_P(PicturesUnderPolicy, BadFilesAndPathsFailWithOneLineAndFallBack) {
   }
 }
 
+// Fuzzers' finds: the decoder takes a file whose image data is whole whatever follows it (no
+// end chunk, a damaged one, a damaged empty data chunk after the data), so loading does too,
+// under every policy.
+TEST_P(PicturesUnderPolicy, WhateverFollowsWholeImageDataDoesNotMatter) {
+  Image good(8, 8);
+  ASSERT_TRUE(write_png((root_ / "good.png").string(), good));
+  std::ifstream in(root_ / "good.png", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_EQ(bytes.substr(bytes.size() - 8, 4), "IEND");
+  const std::string body = bytes.substr(0, bytes.size() - 12);
+  write_file("no_end.png", body);
+  write_file("bad_end.png", body + std::string("\0\0\0\0IEND\0\0\0\0", 12));
+  write_file("bad_empty_data.png", body + std::string("\0\0\0\0IDAT\0\0\0\0", 12));
+  for (const char* file : {"no_end.png", "bad_end.png", "bad_empty_data.png"}) {
+    SCOPED_TRACE(file);
+    const PictureId id = r_.load_picture(file);
+    ASSERT_NE(id, kNoPictureId);
+    EXPECT_EQ(r_.picture_width(id), 8);
+    EXPECT_EQ(r_.read_picture(id).width, 8);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Policies, PicturesUnderPolicy,
                          ::testing::Values(FramePolicy::every_frame, FramePolicy::on_demand),
                          [](const auto& info) {
