@@ -63,6 +63,7 @@ struct Audio::Voice {
   // Streams only: buffers on the queue with their frame counts, frames already unqueued.
   std::deque<std::pair<unsigned, long>> queued;
   long consumed = 0;
+  long handed = 0;  // frames queued since the start, counted when no samples are made
   bool eof = false;
 };
 
@@ -477,9 +478,21 @@ bool Audio::refill(Voice& v, std::size_t chunks) {
     v.queued.pop_front();
   }
   Pcm chunk;
+  // A mixer that only keeps time is handed the stream's chunks as lengths: the file's declared
+  // length is the frames its decoding gives, and nobody hears them.
+  const long declared = mixer_->wants_samples() ? 0 : s->decoder->total_frames();
   while (!v.eof && v.queued.size() < chunks) {
     std::string error;
-    long frames = s->decoder->read(kChunkFrames, chunk, &error);
+    long frames = 0;
+    if (declared > 0) {
+      frames = std::min(kChunkFrames, declared - v.handed);
+      chunk.channels = s->decoder->channels();
+      chunk.rate = s->decoder->rate();
+      chunk.length = std::max(frames, 0L);
+      v.handed += chunk.length;
+    } else {
+      frames = s->decoder->read(kChunkFrames, chunk, &error);
+    }
     if (frames <= 0) {
       v.eof = true;
       break;
@@ -503,7 +516,8 @@ PlayingSound Audio::play_stream(Stream stream, int priority) {
     if (st.id == stream.id) s = &st;
   if (!stream || !s) return {};
   if (s->voice) stop(PlayingSound{s->voice});
-  if (!s->decoder->rewind()) {
+  const bool counted = !mixer_->wants_samples() && s->decoder->total_frames() > 0;
+  if (!counted && !s->decoder->rewind()) {
     debug_log("audio: cannot rewind stream " + s->path);
     return {};
   }

@@ -12,7 +12,12 @@ struct Pcm {
   int channels = 1;
   int rate = 44100;
   std::vector<std::int16_t> samples;
-  long frames() const { return channels > 0 ? static_cast<long>(samples.size()) / channels : 0; }
+  // For a mixer that wants no samples: the frames these stand for, none being given.
+  long length = -1;
+  long frames() const {
+    if (length >= 0) return length;
+    return channels > 0 ? static_cast<long>(samples.size()) / channels : 0;
+  }
 };
 
 enum class SourceState { idle, playing, paused, stopped };
@@ -44,6 +49,8 @@ class Mixer {
   virtual void render_frame() = 0;
   // Loudest sample of the last render_frame(), 0 to 1.
   virtual double last_peak() const { return 0; }
+  // False for a mixer that only keeps time: a stream's chunks then carry their length alone.
+  virtual bool wants_samples() const { return true; }
 };
 
 // OpenAL on the system's default device; nullptr when there is none.

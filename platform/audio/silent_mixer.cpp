@@ -11,6 +11,7 @@ namespace {
 
 class SilentMixer final : public Mixer {
  public:
+  bool wants_samples() const override { return false; }
   unsigned make_buffer(const Pcm& pcm) override {
     unsigned id = next_++;
     buffers_[id] = Buffer{pcm.frames(), pcm.rate};
