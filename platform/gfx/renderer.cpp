@@ -145,7 +145,7 @@ PictureId Renderer::create_picture_later(int width, int height, int frames, Pixe
     return kNoPictureId;
   }
   PictureId id = add_picture(width, height, frames, 0, 0);
-  unmade_.emplace(id, std::move(make));
+  unmade_.emplace(id, Unmade{width, height, std::move(make)});
   if (policy_ == FramePolicy::every_frame) make_pixels(id);
   return id;
 }
@@ -155,7 +155,7 @@ void Renderer::make_pixels(PictureId id) { make_pixels(std::vector<PictureId>{id
 void Renderer::make_pixels(std::vector<PictureId> ids) {
   std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  std::vector<PixelMaker> makers;
+  std::vector<Unmade> makers;
   std::erase_if(ids, [&](PictureId id) {
     auto it = unmade_.find(id);
     if (it == unmade_.end()) return true;
@@ -168,7 +168,8 @@ void Renderer::make_pixels(std::vector<PictureId> ids) {
   std::vector<char> made(ids.size(), 0);
   std::atomic<size_t> next{0};
   auto work = [&] {
-    for (size_t k; (k = next.fetch_add(1)) < ids.size();) made[k] = makers[k](images[k]) ? 1 : 0;
+    for (size_t k; (k = next.fetch_add(1)) < ids.size();)
+      made[k] = makers[k].make(images[k]) ? 1 : 0;
   };
   const size_t helpers =
       std::min<size_t>(ids.size() - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
@@ -177,9 +178,7 @@ void Renderer::make_pixels(std::vector<PictureId> ids) {
   work();
   for (std::thread& t : threads) t.join();
   for (size_t k = 0; k < ids.size(); ++k) {
-    const PictureInfo* p = picture_info(ids[k]);
-    if (!p) continue;
-    const int width = p->width * p->frames, height = p->height;
+    const int width = makers[k].width, height = makers[k].height;
     Image& img = images[k];
     if (!made[k] || img.width != width || img.height != height ||
         img.rgba.size() != static_cast<size_t>(width) * height * 4) {

@@ -335,7 +335,11 @@ class Renderer {
 
   std::string files_root_;
   std::unordered_map<PictureId, PictureInfo> pictures_;
-  std::unordered_map<PictureId, PixelMaker> unmade_;
+  struct Unmade {
+    int width, height;  // the whole strip's
+    PixelMaker make;
+  };
+  std::unordered_map<PictureId, Unmade> unmade_;
   std::unordered_map<SurfaceId, SurfaceEntry> surfaces_;
   int next_id_ = 1;
   PictureId fallback_ = kNoPictureId;

@@ -145,6 +145,14 @@ TEST_F(PicturesTest, OnDemandPicturesAreDecodedWhenFirstDrawnOrRead) {
   EXPECT_EQ(r_.read_picture(b).at(1, 0)[0], static_cast<uint8_t>(4));
   EXPECT_EQ(r_.unmade_picture_count(), 0);
 
+  // A strip a little wider than its frames, as loaded at once, keeps its pixels.
+  Image odd(13, 5);
+  for (size_t i = 0; i < odd.rgba.size(); ++i) odd.rgba[i] = static_cast<uint8_t>(i);
+  ASSERT_TRUE(write_png((root_ / "UI/odd.png").string(), odd));
+  const PictureId o = r_.load_picture("UI/odd.png", 3);
+  EXPECT_EQ(r_.picture_width(o), 4);
+  EXPECT_EQ(r_.read_picture(o, 1).at(0, 0)[0], static_cast<uint8_t>(4 * 4));
+
   // Leaving the policy makes whatever is left.
   r_.load_picture("UI/strip.png");
   r_.set_frame_policy(FramePolicy::every_frame);
