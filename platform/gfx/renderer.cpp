@@ -150,7 +150,11 @@ PictureId Renderer::create_picture_later(int width, int height, int frames, Pixe
   return id;
 }
 
-void Renderer::make_pixels(PictureId id) { make_pixels(std::vector<PictureId>{id}); }
+void Renderer::make_pixels(PictureId id) {
+  // Asked for every picture a frame draws: most have their pixels long since.
+  if (unmade_.empty() || unmade_.count(id) == 0) return;
+  make_pixels(std::vector<PictureId>{id});
+}
 
 void Renderer::make_pixels(std::vector<PictureId> ids) {
   std::sort(ids.begin(), ids.end());
