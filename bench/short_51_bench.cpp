@@ -15,14 +15,14 @@ using tc::bench::BM_EmptyRoomFrame;
 using tc::bench::Frame;
 using tc::bench::GameRun;
 using tc::bench::measure_frames;
+using tc::bench::open_room;
 using tc::bench::TempSave;
 
 // Past the opening and the intro: the candies wait for taps.
 void Short51(benchmark::State& state, Frame kind) {
   TempSave save;
   GameRun run(save.path());
-  run.enter(game::rm_short(51));
-  for (int i = 1; i < 60 * 15; ++i) run.world.step_frame();
+  open_room(run, game::rm_short(51), 60 * 15);
   measure_frames(state, run, kind);
   state.counters["candies"] = tc::count<game::obj_short_51_candy>();
 }

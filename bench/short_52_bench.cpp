@@ -15,6 +15,7 @@ using tc::bench::BM_EmptyRoomFrame;
 using tc::bench::Frame;
 using tc::bench::GameRun;
 using tc::bench::measure_frames;
+using tc::bench::open_room;
 using tc::bench::TempSave;
 
 // The pages are open and the pointer has come; the chain is held before its end so that
@@ -22,8 +23,7 @@ using tc::bench::TempSave;
 void Short52(benchmark::State& state, Frame kind) {
   TempSave save;
   GameRun run(save.path());
-  run.enter(game::rm_short(52));
-  for (int i = 1; i < 60 * 8; ++i) run.world.step_frame();
+  open_room(run, game::rm_short(52), 60 * 8);
   auto* c = dynamic_cast<game::obj_short_52_contr*>(game::current_controller());
   if (!c) {
     state.SkipWithError("no book controller");

@@ -39,15 +39,7 @@ bool in(std::initializer_list<int> set, int v) {
   return std::find(set.begin(), set.end(), v) != set.end();
 }
 
-tc::FontId debug_font() {
-  static tc::Renderer* made_by = nullptr;
-  static tc::FontId font = tc::kDefaultFont;
-  if (made_by != &tc::renderer()) {
-    made_by = &tc::renderer();
-    font = made_by->create_font(14);
-  }
-  return font;
-}
+tc::FontId debug_font() { return tc::renderer().create_font(14); }
 
 void debug_text(double x, double y, const std::string& text, int colour) {
   tc::Renderer& r = tc::renderer();

@@ -19,15 +19,7 @@ namespace {
 
 constexpr size_t kOverlayCapacity = 5;
 
-tc::FontId font3() {
-  static tc::Renderer* made_for = nullptr;
-  static tc::FontId font = tc::kDefaultFont;
-  if (made_for != &tc::renderer()) {
-    made_for = &tc::renderer();
-    font = tc::renderer().create_font(16);
-  }
-  return font;
-}
+tc::FontId font3() { return tc::renderer().create_font(16); }
 
 void add_everywhere(const obj_snd_visualizer::Entry& e) {
   tc::world().for_each<obj_snd_visualizer>([&](obj_snd_visualizer& v) { v.arr_s.push_back(e); });

@@ -28,10 +28,6 @@ std::map<int, LoadedSkeleton>& skeletons() {
 int g_next_skeleton = kSkeletonBase;
 SpriteFileLoader g_loader;
 
-bool ends_with(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 int load_skeleton(const std::string& file) {
   std::optional<std::string> text = tc::storage().files().read(file);
   if (!text) {
@@ -81,7 +77,7 @@ int load_skeleton(const std::string& file) {
 }
 
 int default_load(const std::string& file, int frames) {
-  if (ends_with(file, ".json")) return load_skeleton(file);
+  if (file.ends_with(".json")) return load_skeleton(file);
   int id = tc::renderer().load_picture(file, frames < 1 ? 1 : frames);
   return id == tc::kNoPictureId ? -1 : id;
 }

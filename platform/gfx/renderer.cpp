@@ -59,32 +59,31 @@ void Renderer::init_common() { fallback_ = create_picture(fallback_image()); }
 
 // ---- pictures ----
 
-bool Renderer::decode_picture(std::string_view file, Image& out) const {
+template <class Read>
+bool Renderer::read_picture_file(std::string_view file, Read read) const {
   std::string path;
   if (!join_files_path(files_root_, file, path)) {
     debug_log("picture: refused path \"" + std::string(file) + "\"");
     return false;
   }
   std::string why;
-  if (!decode_image_file(path, out, why)) {
+  if (!read(path, why)) {
     debug_log("picture: cannot load \"" + std::string(file) + "\": " + why);
     return false;
   }
   return true;
 }
 
+bool Renderer::decode_picture(std::string_view file, Image& out) const {
+  return read_picture_file(file, [&](const std::string& path, std::string& why) {
+    return decode_image_file(path, out, why);
+  });
+}
+
 bool Renderer::picture_file_size(std::string_view file, int& width, int& height) const {
-  std::string path;
-  if (!join_files_path(files_root_, file, path)) {
-    debug_log("picture: refused path \"" + std::string(file) + "\"");
-    return false;
-  }
-  std::string why;
-  if (!read_image_size(path, width, height, why)) {
-    debug_log("picture: cannot load \"" + std::string(file) + "\": " + why);
-    return false;
-  }
-  return true;
+  return read_picture_file(file, [&](const std::string& path, std::string& why) {
+    return read_image_size(path, width, height, why);
+  });
 }
 
 PictureId Renderer::load_picture(std::string_view file, int frames) {
@@ -646,7 +645,10 @@ void Renderer::draw_triangles(Primitive kind, std::span<const Vertex> vertices, 
 // ---- text ----
 
 FontId Renderer::create_font(int size, bool bold) {
-  fonts_.push_back({std::clamp(size, 1, 512), bold});
+  size = std::clamp(size, 1, 512);
+  for (size_t i = 0; i < fonts_.size(); ++i)
+    if (fonts_[i].size == size && fonts_[i].bold == bold) return static_cast<FontId>(i);
+  fonts_.push_back({size, bold});
   return static_cast<FontId>(fonts_.size() - 1);
 }
 

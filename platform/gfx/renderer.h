@@ -232,7 +232,8 @@ class Renderer {
                       PictureId texture = kNoPictureId, int frame = 0);
 
   // ---- text ----
-  // A font of the given pixel size; bold for headings.
+  // The font of the given pixel size, bold for headings; asking again for the same size and
+  // weight gives the same font.
   FontId create_font(int size, bool bold = false);
   void set_font(FontId f);
   FontId font() const { return font_; }
@@ -295,6 +296,10 @@ class Renderer {
   void apply_target();
   void ensure_frame_surface();
   PictureId add_picture(int width, int height, int frames, int xorigin, int yorigin);
+  // Joins a picture file's path to the files root and reads it with `read(path, why)`; the
+  // debug line of a refused path or a failed read.
+  template <class Read>
+  bool read_picture_file(std::string_view file, Read read) const;
   // Makes a picture's pixels now if they are still to be made.
   void make_pixels(PictureId id);
   // ... of several, decoded side by side: a frame drawn headless after a room change may need

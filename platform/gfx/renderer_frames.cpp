@@ -205,8 +205,8 @@ bool has(const std::vector<SurfaceId>& v, SurfaceId s) {
 void Renderer::set_frame_policy(FramePolicy p) {
   if (p == policy_) return;
   send_all();
-  if (p == FramePolicy::every_frame) make_all_pixels();
   if (p == FramePolicy::every_frame) {
+    make_all_pixels();
     release(previous_);
     previous_.clear();
     release(current_);

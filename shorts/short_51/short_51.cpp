@@ -28,10 +28,6 @@ constexpr const char* kWrongSound = "snd_short_51_wrong";  // a wrong candy shak
 std::string candy_intro_line() { return "shorts_g51_p1_" + global.short_color_name; }
 std::string hint_line() { return "shorts_g51_p2_" + global.short_color_name; }
 
-bool ends_with(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 }  // namespace
 
 FruitPlace fruit_place(const std::string& colour_name) {
@@ -91,7 +87,7 @@ void obj_short_51_candy::on_mt_press() {
 void obj_short_51_candy::on_animation_end(int track, const std::string& animation) {
   if (track != 0) return;
   // A non-looping track already holds its last frame.
-  if (ends_with(animation, "_action_1")) {
+  if (animation.ends_with("_action_1")) {
     image_alpha = 0;
     obj_short_51_contr* c = contr.get();
     if (c && c->correct_answ_cnt >= kRightCandies && c->finish_g == 0)

@@ -27,15 +27,7 @@ constexpr const char* kBookSound = "snd_short_52_book";  // the cover opens
 constexpr const char* kPageSound = "snd_short_52_page";  // the pages turn
 constexpr int kLabelFontSize = 22;
 
-tc::FontId label_font() {
-  static tc::Renderer* made_by = nullptr;
-  static tc::FontId font = tc::kDefaultFont;
-  if (made_by != &tc::renderer()) {
-    made_by = &tc::renderer();
-    font = made_by->create_font(kLabelFontSize, /*bold=*/true);
-  }
-  return font;
-}
+tc::FontId label_font() { return tc::renderer().create_font(kLabelFontSize, /*bold=*/true); }
 
 obj_short_52_contr* book_controller() {
   return dynamic_cast<obj_short_52_contr*>(current_controller());
