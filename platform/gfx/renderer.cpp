@@ -206,8 +206,20 @@ void Renderer::make_all_pixels() {
 void Renderer::free_picture(PictureId id) {
   if (id == fallback_ || !picture_exists(id)) return;
   ++picture_changes_;
-  if (unmade_.erase(id) != 0) {
-    // The backend never had it.
+  if (cut_making(id)) {
+    // Kept records may still show it, and the drawing it waits for may still be needed:
+    // it is made, or forgotten, when the records let go of it.
+    current_.freed_pictures.push_back(id);
+    pictures_.erase(id);
+    return;
+  }
+  if (auto it = unmade_.find(id); it != unmade_.end()) {
+    // The backend never had it, unless a waiting cut shows it.
+    if (PendingCut* c = cut_using_picture(id)) {
+      c->unmade.emplace(id, std::move(it->second));
+      c->drawing.freed_pictures.push_back(id);
+    }
+    unmade_.erase(it);
     pictures_.erase(id);
     return;
   }
@@ -287,6 +299,12 @@ void Renderer::set_nine_slice(PictureId id, Slice slice) {
 Image Renderer::read_picture(PictureId id, int frame) {
   const PictureInfo* p = picture_info(id);
   if (!p) return {};
+  for (const PendingCut& c : cuts_) {
+    if (c.picture == id) {
+      make_cuts();
+      break;
+    }
+  }
   make_pixels(id);
   Image strip = backend_read_picture(id);
   if (strip.empty()) return {};
@@ -402,10 +420,6 @@ PictureId Renderer::picture_from_surface(SurfaceId id, int x, int y, int width, 
     debug_log("picture: empty rectangle cut from a surface");
     return kNoPictureId;
   }
-  if (id == frame_surface_ && !in_frame_)
-    draw_last_frame();
-  else
-    send(id == frame_surface_, {id});
   PictureId pid = next_id_++;
   PictureInfo info;
   info.width = x2 - x1;
@@ -415,6 +429,11 @@ PictureId Renderer::picture_from_surface(SurfaceId id, int x, int y, int width, 
   info.touch_box = {0, 0, static_cast<double>(info.width), static_cast<double>(info.height)};
   info.serial = next_picture_serial();
   pictures_.emplace(pid, info);
+  if (defer_cut(pid, id, x1, y1, info.width, info.height)) return pid;
+  if (id == frame_surface_ && !in_frame_)
+    draw_last_frame();
+  else
+    send(id == frame_surface_, {id});
   backend_picture_from_surface(pid, id, x1, y1, info.width, info.height);
   return pid;
 }

@@ -318,8 +318,15 @@ class Renderer {
   void execute(const DrawEntry& e, const DrawList& list);
   // Sends a list's state and its drawing of that part (sent or not).
   void replay(const DrawList& list, Part part);
-  // Sends the recorded drawing not sent yet that the frame (with_frame, or when wanted)
-  // and the surfaces `need` show, with whatever they read in turn.
+  // The recorded drawing not sent yet that the frame (with_frame, or when wanted) and the
+  // surfaces `need` show, with whatever they read in turn.
+  struct Needed {
+    bool frame;
+    std::vector<SurfaceId> surfaces;
+    bool operator()(const DrawEntry& e) const;
+  };
+  Needed needed_for(bool with_frame, std::vector<SurfaceId> need) const;
+  // Sends that drawing.
   void send(bool with_frame, std::vector<SurfaceId> need = {});
   // Sends every recorded drawing call not sent yet.
   void send_all();
@@ -345,6 +352,35 @@ class Renderer {
     PixelMaker make;
   };
   std::unordered_map<PictureId, Unmade> unmade_;
+  // Headless, a picture cut from a surface waits for its pixels together with the drawing
+  // they show, taken out of the record, until anything next reaches the backend: nothing
+  // else is drawn in between, so the surfaces hold what they held at the cut. Most cuts
+  // (a short's snapshot for its opening and closing) are freed unseen, and their frames
+  // are then never drawn. What the drawing uses stays with the backend until then.
+  struct PendingCut {
+    PictureId picture;
+    SurfaceId source;
+    int x, y, width, height;
+    DrawList drawing;
+    std::vector<PictureId> pictures;  // what the drawing shows
+    std::vector<SurfaceId> surfaces;  // what it draws into or reads, the source included
+    std::unordered_map<PictureId, Unmade> unmade;  // freed by the game before being made
+    // Freed, and no kept record draws it: only its drawing may still be needed.
+    bool released = false;
+    bool uses_picture(PictureId id) const;
+    bool uses_surface(SurfaceId id) const;
+  };
+  std::vector<PendingCut> cuts_;
+  // Takes the drawing a cut from `s` needs out of the record and keeps it with the cut;
+  // false where the cut must be made now.
+  bool defer_cut(PictureId id, SurfaceId s, int x, int y, int width, int height);
+  // Draws the waiting cuts' drawing in order and makes their pictures.
+  void make_cuts();
+  // Forgets released cuts whose drawing nothing can still show.
+  void forget_released_cuts();
+  PendingCut* cut_using_picture(PictureId id);
+  PendingCut* cut_making(PictureId id);
+  PendingCut* cut_using_surface(SurfaceId id);
   std::unordered_map<SurfaceId, SurfaceEntry> surfaces_;
   int next_id_ = 1;
   PictureId fallback_ = kNoPictureId;

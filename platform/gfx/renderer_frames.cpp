@@ -134,6 +134,8 @@ void Renderer::present() {
   previous_drawn_ = draw || policy_ == FramePolicy::on_change;
   carry_over();
   release(previous_);
+  // What a forgotten cut kept goes with this frame's record.
+  forget_released_cuts();
   std::swap(previous_, current_);
   current_.clear();
   frame_wanted_ = redraw_ = false;
@@ -305,29 +307,38 @@ void Renderer::make_pixels_for(const DrawList& list, Sends sends) {
   make_pixels(ids);
 }
 
-void Renderer::send(bool with_frame, std::vector<SurfaceId> need) {
-  if (policy_ == FramePolicy::every_frame) return;
-  bool frame = with_frame || frame_wanted_;
-  auto needed = [&](const DrawEntry& e) { return e.frame_part ? frame : has(need, e.target); };
+bool Renderer::Needed::operator()(const DrawEntry& e) const {
+  return e.frame_part ? frame : has(surfaces, e.target);
+}
+
+Renderer::Needed Renderer::needed_for(bool with_frame, std::vector<SurfaceId> need) const {
+  Needed n{with_frame || frame_wanted_, std::move(need)};
   // Whatever the needed drawing reads is needed too.
   for (bool grew = true; grew;) {
     grew = false;
     for (const DrawList* l : {&backlog_, &current_}) {
       for (size_t k = 0; k < l->entries.size(); ++k) {
         const DrawEntry& e = l->entries[k];
-        if (l->sent[k] || e.sets_state() || !needed(e)) continue;
+        if (l->sent[k] || e.sets_state() || !n(e)) continue;
         const auto* q = std::get_if<draw_cmd::SurfaceQuad>(&e.command);
         if (!q) continue;
         if (q->surface == frame_surface_) {
-          if (!q->last_frame && !frame) frame = grew = true;
-        } else if (!has(need, q->surface)) {
-          need.push_back(q->surface);
+          if (!q->last_frame && !n.frame) n.frame = grew = true;
+        } else if (!has(n.surfaces, q->surface)) {
+          n.surfaces.push_back(q->surface);
           grew = true;
         }
       }
     }
   }
-  if (frame) frame_wanted_ = true;
+  return n;
+}
+
+void Renderer::send(bool with_frame, std::vector<SurfaceId> need) {
+  if (policy_ == FramePolicy::every_frame) return;
+  make_cuts();
+  const Needed needed = needed_for(with_frame, std::move(need));
+  if (needed.frame) frame_wanted_ = true;
   for (const DrawList* l : {&backlog_, &current_})
     make_pixels_for(*l, [&](size_t k) { return !l->sent[k] && needed(l->entries[k]); });
   for (DrawList* l : {&backlog_, &current_}) {
@@ -344,6 +355,7 @@ void Renderer::send(bool with_frame, std::vector<SurfaceId> need) {
 }
 
 void Renderer::send_all() {
+  make_cuts();
   for (const DrawList* l : {&backlog_, &current_})
     make_pixels_for(*l, [&](size_t k) { return !l->sent[k]; });
   for (DrawList* l : {&backlog_, &current_}) {
@@ -406,10 +418,131 @@ void Renderer::draw_last_frame() {
 }
 
 void Renderer::release(DrawList& list) {
-  for (PictureId id : list.freed_pictures) backend_free_picture(id);
-  for (SurfaceId id : list.freed_surfaces) backend_free_surface(id);
+  for (PictureId id : list.freed_pictures) {
+    if (PendingCut* c = cut_using_picture(id)) {
+      c->drawing.freed_pictures.push_back(id);
+    } else if (PendingCut* own = cut_making(id)) {
+      own->released = true;  // nothing can show it any more: it need never be made
+    } else {
+      backend_free_picture(id);
+    }
+  }
+  for (SurfaceId id : list.freed_surfaces) {
+    if (PendingCut* c = cut_using_surface(id))
+      c->drawing.freed_surfaces.push_back(id);
+    else
+      backend_free_surface(id);
+  }
   list.freed_pictures.clear();
   list.freed_surfaces.clear();
+}
+
+// ---- cuts waiting for their pixels ----
+
+bool Renderer::PendingCut::uses_picture(PictureId id) const { return has(pictures, id); }
+bool Renderer::PendingCut::uses_surface(SurfaceId id) const {
+  return id == source || has(surfaces, id);
+}
+
+Renderer::PendingCut* Renderer::cut_using_picture(PictureId id) {
+  // The last cut to use it is the last to need it.
+  for (auto it = cuts_.rbegin(); it != cuts_.rend(); ++it)
+    if (it->uses_picture(id)) return &*it;
+  return nullptr;
+}
+
+Renderer::PendingCut* Renderer::cut_making(PictureId id) {
+  for (PendingCut& c : cuts_)
+    if (c.picture == id) return &c;
+  return nullptr;
+}
+
+Renderer::PendingCut* Renderer::cut_using_surface(SurfaceId id) {
+  for (auto it = cuts_.rbegin(); it != cuts_.rend(); ++it)
+    if (it->uses_surface(id)) return &*it;
+  return nullptr;
+}
+
+bool Renderer::defer_cut(PictureId id, SurfaceId s, int x, int y, int width, int height) {
+  // A frame that will be drawn anyway draws the cut's drawing with it; the last frame's
+  // record goes with the next frame.
+  if (policy_ != FramePolicy::on_demand || frame_wanted_ || keep_presented_) return false;
+  if (s == frame_surface_ && !in_frame_) return false;
+  const bool frame = s == frame_surface_;
+  const Needed needed = needed_for(frame, frame ? std::vector<SurfaceId>{} : std::vector{s});
+  PendingCut cut{id, s, x, y, width, height, {}, {}, {}, {}};
+  DrawListCopier copier(cut.drawing);
+  for (DrawList* l : {&backlog_, &current_}) {
+    copier.copy(*l, [&](const DrawEntry& e, bool sent) { return !sent && needed(e); });
+    for (size_t k = 0; k < l->entries.size(); ++k)
+      if (!l->entries[k].sets_state() && needed(l->entries[k])) l->sent[k] = 1;
+  }
+  for (const DrawEntry& e : cut.drawing.entries) {
+    if (e.sets_state()) continue;
+    cut.surfaces.push_back(e.target);
+    if (const auto* q = std::get_if<draw_cmd::Quad>(&e.command))
+      cut.pictures.push_back(q->quad.picture);
+    else if (const auto* t = std::get_if<draw_cmd::Triangles>(&e.command))
+      cut.pictures.push_back(t->texture);
+    else if (const auto* q = std::get_if<draw_cmd::SurfaceQuad>(&e.command))
+      cut.surfaces.push_back(q->surface);
+  }
+  for (auto* v : {&cut.pictures, &cut.surfaces}) {
+    std::sort(v->begin(), v->end());
+    v->erase(std::unique(v->begin(), v->end()), v->end());
+  }
+  cuts_.push_back(std::move(cut));
+  return true;
+}
+
+void Renderer::make_cuts() {
+  if (cuts_.empty()) return;
+  // Pictures the game freed unmade are made for whichever cut first shows them.
+  std::vector<PictureId> freed_unmade;
+  for (PendingCut& c : cuts_) {
+    for (auto& [pid, u] : c.unmade) {
+      freed_unmade.push_back(pid);
+      unmade_.emplace(pid, std::move(u));
+    }
+    c.unmade.clear();
+  }
+  while (!cuts_.empty()) {
+    PendingCut cut = std::move(cuts_.front());
+    cuts_.erase(cuts_.begin());
+    make_pixels_for(cut.drawing, [](size_t) { return true; });
+    for (const DrawEntry& e : cut.drawing.entries) execute(e, cut.drawing);
+    if (!cut.released)
+      backend_picture_from_surface(cut.picture, cut.source, cut.x, cut.y, cut.width, cut.height);
+    release(cut.drawing);
+  }
+  for (PictureId pid : freed_unmade) unmade_.erase(pid);
+}
+
+void Renderer::forget_released_cuts() {
+  for (size_t i = 0; i < cuts_.size();) {
+    const PendingCut& c = cuts_[i];
+    // Once freed and out of every kept record, its drawing must still come only where a
+    // surface it draws into lives on (the rendered frame is drawn again from its record),
+    // or where a later cut shows that surface.
+    bool forget = c.released;
+    for (SurfaceId s : c.surfaces) {
+      if (!forget) break;
+      if (s != frame_surface_ && surfaces_.count(s) != 0) forget = false;
+      for (size_t j = i + 1; j < cuts_.size() && forget; ++j)
+        if (cuts_[j].uses_surface(s)) forget = false;
+    }
+    if (!forget) {
+      ++i;
+      continue;
+    }
+    // What it kept for the backend goes as everything freed goes.
+    PendingCut gone = std::move(cuts_[i]);
+    cuts_.erase(cuts_.begin() + static_cast<std::ptrdiff_t>(i));
+    for (PictureId p : gone.drawing.freed_pictures) current_.freed_pictures.push_back(p);
+    for (SurfaceId s : gone.drawing.freed_surfaces) current_.freed_surfaces.push_back(s);
+    for (auto& [pid, u] : gone.unmade)
+      if (PendingCut* other = cut_using_picture(pid)) other->unmade.emplace(pid, std::move(u));
+  }
 }
 
 }  // namespace tc

@@ -80,5 +80,52 @@ TEST_F(FramePixels, ACopyOfTheFrameHasItsPixels) {
   EXPECT_LT(green_at(img, 5, 5), 50);
 }
 
+TEST_F(FramePixels, ACopyReadLaterHasThePixelsOfItsFrame) {
+  // Its picture is made only when first drawn, and freed before the copy is read.
+  int made = 0;
+  PictureId later = gl_->create_picture_later(10, 10, 1, [&](Image& out) {
+    ++made;
+    out = solid(10, 10, 0, 255, 0);
+    return true;
+  });
+  const SurfaceId s = gl_->create_surface(10, 10);
+  PictureId copy = kNoPictureId, cut = kNoPictureId;
+  frame(
+      [&] {
+        gl_->set_target(s);
+        gl_->clear(kBlack, 1);
+        gl_->draw_sprite(later, 0, 0, 0);
+        gl_->reset_target();
+        gl_->draw_sprite(later, 0, 30, 30);
+      },
+      [&] {
+        copy = gl_->frame_to_picture();
+        cut = gl_->picture_from_surface(s, 0, 0, 10, 10);
+      });
+  gl_->free_picture(later);
+  for (int i = 0; i < 3; ++i) {
+    frame([&] {
+      gl_->set_target(s);
+      gl_->clear(kBlack, 1);
+      gl_->draw_sprite(red_, 0, 0, 0);
+      gl_->reset_target();
+      gl_->draw_sprite(red_, 0, 30, 30);
+    });
+  }
+  EXPECT_EQ(made, 0) << "nothing was drawn yet";
+  Image img = gl_->read_picture(copy);
+  ASSERT_EQ(img.width, 100);
+  EXPECT_GT(green_at(img, 35, 35), 200);
+  EXPECT_LT(red_at(img, 35, 35), 50);
+  Image part = gl_->read_picture(cut);
+  ASSERT_EQ(part.width, 10);
+  EXPECT_GT(green_at(part, 5, 5), 200);
+  EXPECT_EQ(made, 1);
+  // The surface itself went on to its later painting.
+  frame([&] { gl_->draw_surface(s, 60, 60); });
+  Image now = gl_->read_window();
+  EXPECT_GT(red_at(now, 65, 65), 200);
+}
+
 }  // namespace
 }  // namespace tc

@@ -35,6 +35,11 @@ class FramePolicyTest : public ::testing::Test {
     frame([&] { r_.draw_sprite(pic_, 0, x, 10); });
   }
   int frame_sprites() const { return count(r_, "sprite", r_.frame_surface()); }
+  double last_sprite_x() const {
+    for (auto it = r_.calls().rbegin(); it != r_.calls().rend(); ++it)
+      if (it->op == "sprite") return it->corner[0].x;
+    return -1;
+  }
 
   NullRenderer r_;
   PictureId pic_ = kNoPictureId;
@@ -53,13 +58,62 @@ TEST_F(FramePolicyTest, OnDemandDrawsNoFrameUntilItsPixelsAreAskedFor) {
   EXPECT_EQ(r_.frames_drawn(), 1u);
 }
 
-TEST_F(FramePolicyTest, OnDemandCopyOfTheFrameDrawsItsCallsSoFar) {
+TEST_F(FramePolicyTest, OnDemandCopyOfTheFrameDrawsItsCallsSoFarWhenRead) {
   r_.set_frame_policy(FramePolicy::on_demand);
   PictureId copy = kNoPictureId;
-  frame([&] { r_.draw_sprite(pic_, 0, 10, 10); }, [&] { copy = r_.frame_to_picture(); });
+  frame([&] { r_.draw_sprite(pic_, 0, 10, 10); },
+        [&] {
+          copy = r_.frame_to_picture();
+          r_.draw_sprite(pic_, 0, 50, 50);
+        });
+  sprite_at(30);
   EXPECT_NE(copy, kNoPictureId);
-  EXPECT_EQ(frame_sprites(), 1) << "the copy needs the frame's pixels";
-  EXPECT_EQ(r_.frames_drawn(), 1u) << "a frame drawn for a copy is presented too";
+  EXPECT_EQ(r_.picture_width(copy), 100) << "its size is known at once";
+  EXPECT_EQ(r_.calls().size(), 0u) << "nothing reads the copy yet";
+  EXPECT_EQ(r_.frames_drawn(), 0u);
+  EXPECT_EQ(r_.read_picture(copy).width, 100);
+  ASSERT_EQ(frame_sprites(), 1) << "the copy needs the frame's pixels as they were";
+  EXPECT_EQ(count(r_, "sprite", kNoSurface), 0) << "what came after the copy is left out";
+  EXPECT_DOUBLE_EQ(last_sprite_x(), 10);
+}
+
+TEST_F(FramePolicyTest, OnDemandCopyFreedUnreadNeverDrawsItsFrame) {
+  r_.set_frame_policy(FramePolicy::on_demand);
+  const SurfaceId keep = r_.create_surface(20, 20);
+  PictureId copy = kNoPictureId, shown = r_.create_picture(Image(10, 10));
+  frame([&] { r_.draw_sprite(shown, 0, 10, 10); }, [&] { copy = r_.frame_to_picture(); });
+  r_.free_picture(shown);
+  frame([&] { r_.free_picture(copy); });
+  EXPECT_FALSE(r_.picture_exists(copy));
+  frame([&] {
+    r_.set_target(keep);
+    r_.draw_sprite(pic_, 0, 3, 3);
+    r_.reset_target();
+  });
+  r_.want_frame();
+  sprite_at(40);
+  EXPECT_EQ(frame_sprites(), 1) << "only the frame asked for";
+  EXPECT_EQ(count(r_, "sprite", keep), 0) << "nothing shows the surface";
+  EXPECT_DOUBLE_EQ(last_sprite_x(), 40);
+  EXPECT_EQ(r_.picture_count(), 1);
+  EXPECT_EQ(r_.surface_count(), 1);
+}
+
+TEST_F(FramePolicyTest, OnDemandCopyFreedUnreadStillPaintsASurfaceThatStays) {
+  // The cut's drawing painted a surface of the game's that is shown later: it must come.
+  r_.set_frame_policy(FramePolicy::on_demand);
+  const SurfaceId s = r_.create_surface(20, 20);
+  r_.set_target(s);
+  r_.draw_sprite(pic_, 0, 2, 2);
+  r_.reset_target();
+  PictureId cut = r_.picture_from_surface(s, 0, 0, 10, 10);
+  r_.free_picture(cut);
+  sprite_at(5);
+  EXPECT_EQ(r_.calls().size(), 0u);
+  r_.want_frame();
+  frame([&] { r_.draw_surface(s, 0, 0); });
+  EXPECT_EQ(count(r_, "sprite", s), 1);
+  EXPECT_EQ(count(r_, "surface", r_.frame_surface()), 1);
 }
 
 TEST_F(FramePolicyTest, WhatTheGameSeesIsTheSameUnderEveryPolicy) {
@@ -133,6 +187,8 @@ TEST_F(FramePolicyTest, OnDemandPaintsASurfaceOnlyWhenItsPixelsAreRead) {
   EXPECT_EQ(r_.calls().size(), 0u);
   PictureId cut = r_.picture_from_surface(s, 0, 0, 20, 20);
   EXPECT_NE(cut, kNoPictureId);
+  EXPECT_EQ(r_.calls().size(), 0u) << "the cut waits until it is read";
+  r_.read_picture(cut);
   // Each clear hid the painting before it: only the last frame's reaches the backend.
   EXPECT_EQ(count(r_, "sprite", s), 1);
   EXPECT_EQ(count(r_, "clear", s), 1);
@@ -151,7 +207,7 @@ TEST_F(FramePolicyTest, ASurfaceReadIntoAnotherPaintsBothInOrder) {
   r_.set_target(b);
   r_.draw_surface(a, 0, 0);
   r_.reset_target();
-  r_.picture_from_surface(b, 0, 0, 20, 20);
+  r_.read_picture(r_.picture_from_surface(b, 0, 0, 20, 20));
   ASSERT_EQ(r_.calls().size(), 2u);
   EXPECT_EQ(r_.calls()[0].target, a);
   EXPECT_EQ(r_.calls()[1].target, b);
