@@ -17,7 +17,9 @@ Colour multiply(Colour a, Colour b) {
 }  // namespace
 
 void draw_skeleton(Renderer& r, Skeleton& s, const Placement& at, Colour colour, double alpha) {
-  std::vector<SkeletonPiece> pieces;
+  // Kept from call to call: a frame draws dozens of skeletons, each of dozens of pieces.
+  static thread_local std::vector<SkeletonPiece> pieces;
+  pieces.clear();
   s.pieces(at, pieces);
   std::array<Vertex, 6> v;
   // Texture corners in the order of the piece's corners, as two triangles: left or right
