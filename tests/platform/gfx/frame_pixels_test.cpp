@@ -127,5 +127,25 @@ TEST_F(FramePixels, ACopyReadLaterHasThePixelsOfItsFrame) {
   EXPECT_GT(red_at(now, 65, 65), 200);
 }
 
+TEST_F(FramePixels, ACopyFreedInTheFrameThatShowsItStillShowsInThatFrame) {
+  // A snapshot shown one last time and let go in the same frame: the frame's record still
+  // draws it when the window is read afterwards.
+  PictureId copy = kNoPictureId;
+  frame([&] { gl_->draw_sprite(green_, 0, 0, 0); }, [&] { copy = gl_->frame_to_picture(); });
+  frame([&] { gl_->draw_sprite(red_, 0, 20, 20); },
+        [&] {
+          gl_->draw_sprite(copy, 0, 50, 50);
+          gl_->free_picture(copy);
+        });
+  EXPECT_FALSE(gl_->picture_exists(copy));
+  Image img = gl_->read_window();
+  EXPECT_GT(green_at(img, 55, 55), 200) << "the copy's own pixels";
+  EXPECT_LT(green_at(img, 85, 85), 50);
+  EXPECT_GT(red_at(img, 25, 25), 200);
+  frame([] {});
+  frame([] {});
+  EXPECT_LT(green_at(gl_->read_window(), 55, 55), 50) << "gone with the frames that drew it";
+}
+
 }  // namespace
 }  // namespace tc
