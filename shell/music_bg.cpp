@@ -65,6 +65,9 @@ void obj_bg::on_room_end() {
 }
 
 void obj_bg::on_draw() {
+  // The splash paints its room white over everything: the backdrop beneath it would be
+  // decoded and drawn at start-up for nothing.
+  if (tc::world().current_room() == rm_start) return;
   if (picture_exists(sprite_index)) draw_self();
 }
 
