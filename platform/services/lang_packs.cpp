@@ -1,4 +1,5 @@
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <sodium.h>
 #include <unistd.h>
 
@@ -42,11 +43,52 @@ bool file_matches(const fs::path& path, const PackFile& f) {
          sha256_of_file(path) == f.sha256;
 }
 
-void curl_ready() {
-  static const bool ok = [] {
-    return sodium_init() >= 0 && curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+// libcurl, with the TLS, Kerberos and directory libraries it brings, took several milliseconds
+// of every start-up to load, and only a language pack's download uses it: it is opened then.
+struct Curl {
+  CURLcode (*global_init)(long) = nullptr;
+  CURL* (*easy_init)() = nullptr;
+  CURLcode (*easy_setopt)(CURL*, CURLoption, ...) = nullptr;
+  CURLcode (*easy_perform)(CURL*) = nullptr;
+  CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...) = nullptr;
+  void (*easy_cleanup)(CURL*) = nullptr;
+  const char* (*easy_strerror)(CURLcode) = nullptr;
+};
+
+// Null, after one debug line, where libcurl cannot be opened or started.
+const Curl* curl_ready() {
+  static const Curl* api = []() -> const Curl* {
+    if (sodium_init() < 0) debug_log("packs: libsodium failed to start");
+    static Curl c;
+    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      const char* why = dlerror();
+      debug_log(std::string("packs: libcurl cannot be opened: ") + (why ? why : "?"));
+      return nullptr;
+    }
+    bool found = true;
+    auto get = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+      found = found && fn;
+    };
+    get(c.global_init, "curl_global_init");
+    get(c.easy_init, "curl_easy_init");
+    get(c.easy_setopt, "curl_easy_setopt");
+    get(c.easy_perform, "curl_easy_perform");
+    get(c.easy_getinfo, "curl_easy_getinfo");
+    get(c.easy_cleanup, "curl_easy_cleanup");
+    get(c.easy_strerror, "curl_easy_strerror");
+    if (!found) {
+      debug_log("packs: libcurl lacks the functions of its version 4");
+      return nullptr;
+    }
+    if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+      debug_log("packs: libcurl failed to start");
+      return nullptr;
+    }
+    return &c;
   }();
-  (void)ok;
+  return api;
 }
 
 // One transfer into memory or a file, stopped by cancel or by more bytes than allowed.
@@ -91,36 +133,37 @@ struct Fetched {
 };
 
 Fetched fetch(const std::string& url, Transfer& t) {
-  CURL* curl = curl_easy_init();
+  const Curl* api = curl_ready();
+  CURL* curl = api ? api->easy_init() : nullptr;
   if (!curl) return {"curl failed to start", kPackFailNetwork};
   char error[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
+  api->easy_setopt(curl, CURLOPT_URL, url.c_str());
+  api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  api->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  api->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  api->easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  api->easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  api->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
   // A server that trickles, or one file that never ends, fails as a lost connection does
   // rather than keeping the download (and the child before its bar) waiting for ever.
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, t.limits.file_ms);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, t.limits.low_speed_bytes);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, t.limits.low_speed_seconds);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_write);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-  CURLcode rc = curl_easy_perform(curl);
+  api->easy_setopt(curl, CURLOPT_TIMEOUT_MS, t.limits.file_ms);
+  api->easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, t.limits.low_speed_bytes);
+  api->easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, t.limits.low_speed_seconds);
+  api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_write);
+  api->easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+  api->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
+  api->easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+  api->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  api->easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+  CURLcode rc = api->easy_perform(curl);
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_cleanup(curl);
+  api->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  api->easy_cleanup(curl);
   if (rc == CURLE_OK) return {};
   if (t.over_limit) return {t.over_limit_reason, kPackFailPack};
   if (t.cancelled->load()) return {"cancelled", kPackFailNetwork};
-  std::string why = *error ? error : curl_easy_strerror(rc);
+  std::string why = *error ? error : api->easy_strerror(rc);
   if (t.write_errno != 0) return {why, kPackFailDisk};
   // The server answered and refused the file: the pack is not there to be had. A server
   // that fails in itself (5xx) may answer later, as a network may come back.
