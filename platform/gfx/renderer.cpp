@@ -299,12 +299,7 @@ void Renderer::set_nine_slice(PictureId id, Slice slice) {
 Image Renderer::read_picture(PictureId id, int frame) {
   const PictureInfo* p = picture_info(id);
   if (!p) return {};
-  for (const PendingCut& c : cuts_) {
-    if (c.picture == id) {
-      make_cuts();
-      break;
-    }
-  }
+  if (cut_making(id)) make_cuts();
   make_pixels(id);
   Image strip = backend_read_picture(id);
   if (strip.empty()) return {};
@@ -420,21 +415,14 @@ PictureId Renderer::picture_from_surface(SurfaceId id, int x, int y, int width, 
     debug_log("picture: empty rectangle cut from a surface");
     return kNoPictureId;
   }
-  PictureId pid = next_id_++;
-  PictureInfo info;
-  info.width = x2 - x1;
-  info.height = y2 - y1;
-  info.xorigin = xorigin;
-  info.yorigin = yorigin;
-  info.touch_box = {0, 0, static_cast<double>(info.width), static_cast<double>(info.height)};
-  info.serial = next_picture_serial();
-  pictures_.emplace(pid, info);
-  if (defer_cut(pid, id, x1, y1, info.width, info.height)) return pid;
+  const int w = x2 - x1, h = y2 - y1;
+  const PictureId pid = add_picture(w, h, 1, xorigin, yorigin);
+  if (defer_cut(pid, id, x1, y1, w, h)) return pid;
   if (id == frame_surface_ && !in_frame_)
     draw_last_frame();
   else
     send(id == frame_surface_, {id});
-  backend_picture_from_surface(pid, id, x1, y1, info.width, info.height);
+  backend_picture_from_surface(pid, id, x1, y1, w, h);
   return pid;
 }
 

@@ -362,13 +362,13 @@ class Renderer {
     SurfaceId source;
     int x, y, width, height;
     DrawList drawing;
-    std::vector<PictureId> pictures;  // what the drawing shows
-    std::vector<SurfaceId> surfaces;  // what it draws into or reads, the source included
+    std::vector<PictureId> pictures;  // what the drawing shows, sorted
+    std::vector<SurfaceId> surfaces;  // what it draws into or reads, sorted
     std::unordered_map<PictureId, Unmade> unmade;  // freed by the game before being made
     // Freed, and no kept record draws it: only its drawing may still be needed.
     bool released = false;
     bool uses_picture(PictureId id) const;
-    bool uses_surface(SurfaceId id) const;
+    bool uses_surface(SurfaceId id) const;  // the source counts too
   };
   std::vector<PendingCut> cuts_;
   // Takes the drawing a cut from `s` needs out of the record and keeps it with the cut;

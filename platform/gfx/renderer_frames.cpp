@@ -439,9 +439,11 @@ void Renderer::release(DrawList& list) {
 
 // ---- cuts waiting for their pixels ----
 
-bool Renderer::PendingCut::uses_picture(PictureId id) const { return has(pictures, id); }
+bool Renderer::PendingCut::uses_picture(PictureId id) const {
+  return std::binary_search(pictures.begin(), pictures.end(), id);
+}
 bool Renderer::PendingCut::uses_surface(SurfaceId id) const {
-  return id == source || has(surfaces, id);
+  return id == source || std::binary_search(surfaces.begin(), surfaces.end(), id);
 }
 
 Renderer::PendingCut* Renderer::cut_using_picture(PictureId id) {
